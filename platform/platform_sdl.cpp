@@ -1,0 +1,1 @@
+// platform_sdl.cpp -- placeholder
