@@ -23,11 +23,21 @@ struct FakeMessageBox {
 // no keys down, counter 0, frequency 1000, no hooks.
 void FakeReset();
 // Every call made so far, one entry each: the operation's name, then its
-// arguments in the order passed, separated by single spaces
-// (e.g. "CreateWindowExA OpenGL Window Class Veltmoor 0 0 1000 400").
+// arguments in the order passed, separated by single spaces. Numbers and
+// flags are decimal, texts as passed, handles by name ("module", "window",
+// "device", "context", "appicon", "logoicon", "arrow"; "null" for none; a
+// window procedure is "proc"); a structure gives its fields in order; pure
+// out-arguments (the message record, the counter readings) are left out, e.g.
+// "CreateWindowExA 3 OpenGL Window Class Veltmoor 7 0 0 1016 439 module".
+// A window frame is 8 pixels wide, plus a 31-pixel caption on top.
+// Messages the fake sends to the window procedure itself (WM_SIZE from
+// creation, WM_ACTIVATE from showing, the default handling's WM_SYSCOMMAND
+// and WM_CLOSE) make no entry of their own.
 const std::vector<std::string>& FakeCalls();
 // Adds an entry of the caller's own (a stub scene logs "SetupScene" etc.).
 void FakeRecord(const std::string& entry);
+// Stops or resumes the log (long benchmark runs poll keys millions of times).
+void FakeSetRecording(bool on);
 // Makes every later call of the named operation fail the way it reports
 // failure (null, 0 or FALSE).
 void FakeFail(const std::string& operation);
@@ -41,6 +51,8 @@ void FakeOnPeek(std::function<void(int pass)> hook);
 // The client size the window reports in WM_SIZE when it is created
 // (default: the size asked for; a high-DPI screen reports more).
 void FakeSetDrawableScale(int scale);
+// What DefWindowProcA returns for a message it has no handling of (default 0).
+void FakeSetDefaultResult(LRESULT result);
 const std::vector<FakeMessageBox>& FakeMessageBoxes();
 // The current window title.
 std::string FakeTitle();

@@ -1,1 +1,538 @@
-// platform_fake.cpp -- placeholder
+// platform_fake.cpp -- the scriptable port behind fake.h: a log of every
+// call, failures on demand, a message queue, key states, a counter the test
+// sets and captured message boxes. No window and no OpenGL context exist.
+
+#include <deque>
+#include <set>
+#include <sstream>
+#include <type_traits>
+
+#include "platform/fake.h"
+#include "platform/keys.h"
+
+// ---- handles: distinct dummy objects with names for the log ----
+
+static char moduleObject, windowObject, deviceObject, contextObject;
+static char appIconObject, logoIconObject, arrowObject;
+
+static ModuleHandle const kModule = reinterpret_cast<ModuleHandle>(&moduleObject);
+static WindowHandle const kWindow = reinterpret_cast<WindowHandle>(&windowObject);
+static DeviceHandle const kDevice = reinterpret_cast<DeviceHandle>(&deviceObject);
+static ContextHandle const kContext = reinterpret_cast<ContextHandle>(&contextObject);
+static IconHandle const kAppIcon = reinterpret_cast<IconHandle>(&appIconObject);
+static IconHandle const kLogoIcon = reinterpret_cast<IconHandle>(&logoIconObject);
+static CursorHandle const kArrow = reinterpret_cast<CursorHandle>(&arrowObject);
+
+// The frame AdjustWindowRectEx adds around an overlapped window's client area.
+static const long kFrameSide = 8;
+static const long kFrameTop = 31;
+
+// ---- the fake's state; FakeReset puts it back ----
+
+static std::vector<std::string> calls;
+static std::set<std::string> failing;
+static std::deque<MSG> queue;
+static std::set<int> keysDown;
+static std::int64_t counter;
+static std::int64_t frequency = 1000;
+static std::function<void(int)> peekHook;
+static int peekCount;
+static int drawableScale = 1;
+static LRESULT defaultResult;
+static std::vector<FakeMessageBox> messageBoxes;
+static std::string title;
+
+static std::string registeredClass; // empty while no class is registered
+static WNDPROC windowProc;
+static bool windowExists;
+static bool deviceTaken;
+static bool pixelFormatSet;
+static bool contextExists;
+static bool recording = true;
+
+void FakeReset() {
+    recording = true;
+    calls.clear();
+    failing.clear();
+    queue.clear();
+    keysDown.clear();
+    counter = 0;
+    frequency = 1000;
+    peekHook = nullptr;
+    peekCount = 0;
+    drawableScale = 1;
+    defaultResult = 0;
+    messageBoxes.clear();
+    title.clear();
+    registeredClass.clear();
+    windowProc = nullptr;
+    windowExists = false;
+    deviceTaken = false;
+    pixelFormatSet = false;
+    contextExists = false;
+}
+
+// ---- the log ----
+
+static std::string Name(const void* handle) {
+    if (!handle) {
+        return "null";
+    }
+    if (handle == kModule) {
+        return "module";
+    }
+    if (handle == kWindow) {
+        return "window";
+    }
+    if (handle == kDevice) {
+        return "device";
+    }
+    if (handle == kContext) {
+        return "context";
+    }
+    if (handle == kAppIcon) {
+        return "appicon";
+    }
+    if (handle == kLogoIcon) {
+        return "logoicon";
+    }
+    if (handle == kArrow) {
+        return "arrow";
+    }
+    std::ostringstream out;
+    out << handle;
+    return out.str();
+}
+
+static void Put(std::ostringstream& out, const char* text) {
+    out << ' ' << (text ? text : "null");
+}
+static void Put(std::ostringstream& out, const void* handle) {
+    out << ' ' << Name(handle);
+}
+static void Put(std::ostringstream& out, WNDPROC proc) {
+    out << ' ' << (proc ? "proc" : "null");
+}
+static void Put(std::ostringstream& out, long long number) {
+    out << ' ' << number;
+}
+static void Put(std::ostringstream& out, const PIXELFORMATDESCRIPTOR* request) {
+    if (!request) {
+        out << " null";
+        return;
+    }
+    const PIXELFORMATDESCRIPTOR& r = *request;
+    const long long fields[] = {
+        r.nSize,           r.nVersion,       r.dwFlags,         r.iPixelType,  r.cColorBits,
+        r.cRedBits,        r.cRedShift,      r.cGreenBits,      r.cGreenShift, r.cBlueBits,
+        r.cBlueShift,      r.cAlphaBits,     r.cAlphaShift,     r.cAccumBits,  r.cAccumRedBits,
+        r.cAccumGreenBits, r.cAccumBlueBits, r.cAccumAlphaBits, r.cDepthBits,  r.cStencilBits,
+        r.cAuxBuffers,     r.iLayerType,     r.bReserved,       r.dwLayerMask, r.dwVisibleMask,
+        r.dwDamageMask};
+    for (long long field : fields) {
+        out << ' ' << field;
+    }
+}
+// Any other handle goes out by its name.
+template <typename Object> static void Put(std::ostringstream& out, Object* handle) {
+    out << ' ' << Name(handle);
+}
+// Any other integer type goes out as a decimal number.
+template <typename Number, typename = std::enable_if_t<std::is_integral<Number>::value>>
+static void Put(std::ostringstream& out, Number number) {
+    Put(out, (long long)number);
+}
+
+static void PutAll(std::ostringstream&) {}
+template <typename First, typename... Rest>
+static void PutAll(std::ostringstream& out, First first, Rest... rest) {
+    Put(out, first);
+    PutAll(out, rest...);
+}
+
+// Logs the call; true when the test has made this operation fail.
+template <typename... Args> static bool Call(const char* operation, Args... args) {
+    if (!recording) {
+        return failing.count(operation) != 0;
+    }
+    std::ostringstream out;
+    out << operation;
+    PutAll(out, args...);
+    calls.push_back(out.str());
+    return failing.count(operation) != 0;
+}
+
+const std::vector<std::string>& FakeCalls() {
+    return calls;
+}
+void FakeSetRecording(bool on) {
+    recording = on;
+}
+void FakeRecord(const std::string& entry) {
+    calls.push_back(entry);
+}
+void FakeFail(const std::string& operation) {
+    failing.insert(operation);
+}
+
+// ---- scripting ----
+
+void FakePost(UINT message, WPARAM wParam, LPARAM lParam) {
+    queue.push_back(MSG{kWindow, message, wParam, lParam});
+}
+void FakeSetKey(int virtualKey, bool down) {
+    if (down) {
+        keysDown.insert(virtualKey);
+    } else {
+        keysDown.erase(virtualKey);
+    }
+}
+void FakeSetCounter(std::int64_t count) {
+    counter = count;
+}
+void FakeSetFrequency(std::int64_t ticksPerSecond) {
+    frequency = ticksPerSecond;
+}
+void FakeOnPeek(std::function<void(int pass)> hook) {
+    peekHook = std::move(hook);
+}
+void FakeSetDrawableScale(int scale) {
+    drawableScale = scale;
+}
+void FakeSetDefaultResult(LRESULT result) {
+    defaultResult = result;
+}
+const std::vector<FakeMessageBox>& FakeMessageBoxes() {
+    return messageBoxes;
+}
+std::string FakeTitle() {
+    return title;
+}
+
+// Hands a message straight to the window's procedure, as the system does
+// from inside its own calls; nothing when there is no window.
+static LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!windowExists || !windowProc) {
+        return 0;
+    }
+    return windowProc(kWindow, message, wParam, lParam);
+}
+
+// ---- window class and window ----
+
+ModuleHandle GetModuleHandleA(const char* moduleName) {
+    if (Call("GetModuleHandleA", moduleName) || moduleName) {
+        return nullptr;
+    }
+    return kModule;
+}
+
+IconHandle LoadIconA(ModuleHandle module, int iconId) {
+    if (Call("LoadIconA", module, iconId) || module) {
+        return nullptr;
+    }
+    return iconId == IDI_APPLICATION ? kAppIcon : iconId == IDI_WINLOGO ? kLogoIcon : nullptr;
+}
+
+CursorHandle LoadCursorA(ModuleHandle module, int cursorId) {
+    if (Call("LoadCursorA", module, cursorId) || module || cursorId != IDC_ARROW) {
+        return nullptr;
+    }
+    return kArrow;
+}
+
+WORD RegisterClassExA(const WNDCLASSEX* c) {
+    if (Call("RegisterClassExA", c->cbSize, c->style, c->lpfnWndProc, c->cbClsExtra, c->cbWndExtra,
+             c->hInstance, c->hIcon, c->hCursor, c->hbrBackground, c->lpszMenuName,
+             c->lpszClassName, c->hIconSm)) {
+        return 0;
+    }
+    if (!c->lpszClassName || !registeredClass.empty()) {
+        return 0;
+    }
+    registeredClass = c->lpszClassName;
+    windowProc = c->lpfnWndProc;
+    return 1;
+}
+
+BOOL UnregisterClassA(const char* className, ModuleHandle instance) {
+    if (Call("UnregisterClassA", className, instance)) {
+        return FALSE;
+    }
+    // Like the real thing, a class that was never registered cannot go.
+    if (registeredClass.empty() || !className || registeredClass != className) {
+        return FALSE;
+    }
+    registeredClass.clear();
+    windowProc = nullptr;
+    return TRUE;
+}
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle) {
+    if (Call("AdjustWindowRectEx", rect->left, rect->top, rect->right, rect->bottom, style, hasMenu,
+             exStyle)) {
+        return FALSE;
+    }
+    if (style & WS_OVERLAPPEDWINDOW) {
+        rect->left -= kFrameSide;
+        rect->top -= kFrameTop;
+        rect->right += kFrameSide;
+        rect->bottom += kFrameSide;
+    }
+    return TRUE;
+}
+
+WindowHandle CreateWindowExA(DWORD exStyle, const char* className, const char* text, DWORD style,
+                             int x, int y, int width, int height, ModuleHandle instance) {
+    if (Call("CreateWindowExA", exStyle, className, text, style, x, y, width, height, instance)) {
+        return nullptr;
+    }
+    if (registeredClass.empty() || !className || registeredClass != className || windowExists) {
+        return nullptr;
+    }
+    windowExists = true;
+    title = text ? text : "";
+    int clientWidth = width;
+    int clientHeight = height;
+    if (style & WS_OVERLAPPEDWINDOW) {
+        clientWidth -= 2 * kFrameSide;
+        clientHeight -= kFrameTop + kFrameSide;
+    }
+    Send(WM_SIZE, 0,
+         MAKELPARAM((WORD)(clientWidth * drawableScale), (WORD)(clientHeight * drawableScale)));
+    return kWindow;
+}
+
+BOOL ShowWindow(WindowHandle window, int showCommand) {
+    if (Call("ShowWindow", window, showCommand) || window != kWindow || !windowExists) {
+        return FALSE;
+    }
+    if (showCommand == SW_SHOW) {
+        Send(WM_ACTIVATE, WA_ACTIVE, 0);
+    }
+    return TRUE;
+}
+
+BOOL SetForegroundWindow(WindowHandle window) {
+    if (Call("SetForegroundWindow", window) || window != kWindow || !windowExists) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+WindowHandle SetFocus(WindowHandle window) {
+    if (Call("SetFocus", window) || window != kWindow || !windowExists) {
+        return nullptr;
+    }
+    return window;
+}
+
+BOOL DestroyWindow(WindowHandle window) {
+    if (Call("DestroyWindow", window) || window != kWindow || !windowExists) {
+        return FALSE;
+    }
+    windowExists = false;
+    return TRUE;
+}
+
+BOOL SetWindowTextA(WindowHandle window, const char* text) {
+    if (Call("SetWindowTextA", window, text) || window != kWindow || !windowExists) {
+        return FALSE;
+    }
+    title = text ? text : "";
+    return TRUE;
+}
+
+// ---- device context, pixel format, rendering context ----
+
+DeviceHandle GetDC(WindowHandle window) {
+    if (Call("GetDC", window) || window != kWindow || !windowExists) {
+        return nullptr;
+    }
+    deviceTaken = true;
+    return kDevice;
+}
+
+int ReleaseDC(WindowHandle window, DeviceHandle device) {
+    if (Call("ReleaseDC", window, device) || window != kWindow || device != kDevice ||
+        !deviceTaken) {
+        return 0;
+    }
+    deviceTaken = false;
+    return 1;
+}
+
+int ChoosePixelFormat(DeviceHandle device, const PIXELFORMATDESCRIPTOR* request) {
+    if (Call("ChoosePixelFormat", device, request) || device != kDevice || !request) {
+        return 0;
+    }
+    return 1;
+}
+
+BOOL SetPixelFormat(DeviceHandle device, int format, const PIXELFORMATDESCRIPTOR* request) {
+    if (Call("SetPixelFormat", device, format, request) || device != kDevice || format != 1) {
+        return FALSE;
+    }
+    pixelFormatSet = true;
+    return TRUE;
+}
+
+BOOL SwapBuffers(DeviceHandle device) {
+    if (Call("SwapBuffers", device) || device != kDevice || !deviceTaken) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+ContextHandle wglCreateContext(DeviceHandle device) {
+    if (Call("wglCreateContext", device) || device != kDevice || !pixelFormatSet || contextExists) {
+        return nullptr;
+    }
+    contextExists = true;
+    return kContext;
+}
+
+BOOL wglMakeCurrent(DeviceHandle device, ContextHandle context) {
+    if (Call("wglMakeCurrent", device, context)) {
+        return FALSE;
+    }
+    if (!device && !context) {
+        return TRUE;
+    }
+    return device == kDevice && context == kContext && contextExists ? TRUE : FALSE;
+}
+
+BOOL wglDeleteContext(ContextHandle context) {
+    if (Call("wglDeleteContext", context) || context != kContext || !contextExists) {
+        return FALSE;
+    }
+    contextExists = false;
+    return TRUE;
+}
+
+// ---- message queue ----
+
+BOOL PeekMessageA(MSG* message, WindowHandle window, UINT filterMin, UINT filterMax,
+                  UINT removeFlag) {
+    ++peekCount;
+    if (peekHook) {
+        peekHook(peekCount);
+    }
+    if (Call("PeekMessageA", window, filterMin, filterMax, removeFlag)) {
+        return FALSE;
+    }
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        // The quit request passes every filter.
+        bool quit = it->message == WM_QUIT;
+        bool windowMatches = !window || it->hwnd == window;
+        bool rangeMatches = (filterMin == 0 && filterMax == 0) ||
+                            (it->message >= filterMin && it->message <= filterMax);
+        if (quit || (windowMatches && rangeMatches)) {
+            *message = *it;
+            if (removeFlag & PM_REMOVE) {
+                queue.erase(it);
+            }
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// The character a key types without Shift, or 0.
+static WPARAM TypedCharacter(WPARAM key) {
+    if (key >= 'A' && key <= 'Z') {
+        return key - 'A' + 'a';
+    }
+    if ((key >= '0' && key <= '9') || key == VK_BACK || key == VK_TAB || key == VK_RETURN ||
+        key == VK_ESCAPE || key == VK_SPACE) {
+        return key;
+    }
+    return 0;
+}
+
+BOOL TranslateMessage(const MSG* message) {
+    if (Call("TranslateMessage", message->hwnd, message->message, message->wParam,
+             message->lParam)) {
+        return FALSE;
+    }
+    if (message->message != WM_KEYDOWN) {
+        return FALSE;
+    }
+    WPARAM character = TypedCharacter(message->wParam);
+    if (!character) {
+        return FALSE;
+    }
+    // The character message comes out right after its key message.
+    queue.push_front(MSG{message->hwnd, WM_CHAR, character, message->lParam});
+    return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG* message) {
+    if (Call("DispatchMessageA", message->hwnd, message->message, message->wParam,
+             message->lParam)) {
+        return 0;
+    }
+    if (message->hwnd != kWindow) {
+        return 0;
+    }
+    return Send(message->message, message->wParam, message->lParam);
+}
+
+LRESULT DefWindowProcA(WindowHandle window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Call("DefWindowProcA", window, message, wParam, lParam)) {
+        return 0;
+    }
+    if (message == WM_SYSCOMMAND && wParam == SC_CLOSE) {
+        Send(WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (message == WM_SYSKEYDOWN && wParam == (WPARAM)VK_F4) {
+        Send(WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
+    return defaultResult;
+}
+
+void PostQuitMessage(int exitCode) {
+    Call("PostQuitMessage", exitCode);
+    queue.push_back(MSG{nullptr, WM_QUIT, (WPARAM)exitCode, 0});
+}
+
+// ---- message boxes ----
+
+int MessageBoxA(WindowHandle owner, const char* text, const char* caption, UINT type) {
+    if (Call("MessageBoxA", owner, text, caption, type)) {
+        return 0;
+    }
+    messageBoxes.push_back(FakeMessageBox{owner, text ? text : "", caption ? caption : "", type});
+    return 1; // OK pressed
+}
+
+// ---- high-resolution counter ----
+
+BOOL QueryPerformanceFrequency(std::int64_t* ticksPerSecond) {
+    if (Call("QueryPerformanceFrequency")) {
+        *ticksPerSecond = 0;
+        return FALSE;
+    }
+    *ticksPerSecond = frequency;
+    return TRUE;
+}
+
+BOOL QueryPerformanceCounter(std::int64_t* count) {
+    if (Call("QueryPerformanceCounter")) {
+        *count = 0;
+        return FALSE;
+    }
+    *count = counter;
+    return TRUE;
+}
+
+// ---- key-state poll ----
+
+std::int16_t GetAsyncKeyState(int virtualKey) {
+    if (Call("GetAsyncKeyState", virtualKey)) {
+        return 0;
+    }
+    return keysDown.count(virtualKey) ? (std::int16_t)0x8000 : 0;
+}

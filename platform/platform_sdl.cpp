@@ -1,1 +1,246 @@
-// platform_sdl.cpp -- placeholder
+// platform_sdl.cpp -- the SDL port: module handle, window class and the
+// window itself, message boxes and the high-resolution counter.
+//
+// The class owns SDL's video subsystem: registering it starts SDL video,
+// unregistering it shuts SDL down. There is at most one class and one window.
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sdl_port.h"
+
+static char moduleObject;   // its address is the program's module handle
+static char iconObject[2];  // the predefined icons; SDL shows its own
+static char cursorObject;   // the predefined arrow, SDL's default cursor
+
+// The registered class; an empty name means none.
+static char className[128];
+static WNDPROC classProcedure;
+static ModuleHandle classInstance;
+
+// The one window, from its creation until DestroyWindow.
+static PlatformWindow window;
+static bool windowLive;
+
+ModuleHandle GetModuleHandleA(const char* moduleName) {
+    return moduleName ? nullptr : reinterpret_cast<ModuleHandle>(&moduleObject);
+}
+
+IconHandle LoadIconA(ModuleHandle module, int iconId) {
+    if (module || (iconId != IDI_APPLICATION && iconId != IDI_WINLOGO)) {
+        return nullptr;
+    }
+    return reinterpret_cast<IconHandle>(&iconObject[iconId - IDI_APPLICATION]);
+}
+
+CursorHandle LoadCursorA(ModuleHandle module, int cursorId) {
+    if (module || cursorId != IDC_ARROW) {
+        return nullptr;
+    }
+    return reinterpret_cast<CursorHandle>(&cursorObject);
+}
+
+// True when SDL picked a driver that shows nothing although the user did not
+// ask for one: SDL falls back to these when no display is reachable.
+static bool InvisibleFallback() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (named && *named) {
+        return false;
+    }
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Remembers the class and starts SDL video; 0 when no display is reachable.
+WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc ||
+        className[0] || std::strlen(windowClass->lpszClassName) >= sizeof className) {
+        return 0;
+    }
+    // Closing the window reaches the procedure as WM_CLOSE; SDL would add a
+    // second, separate quit event for it.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return 0;
+    }
+    if (InvisibleFallback()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 0;
+    }
+    std::strcpy(className, windowClass->lpszClassName);
+    classProcedure = windowClass->lpfnWndProc;
+    classInstance = windowClass->hInstance;
+    return 1;
+}
+
+// Forgets the class and shuts SDL down; FALSE for an unknown class or while
+// its window still exists.
+BOOL UnregisterClassA(const char* name, ModuleHandle instance) {
+    if (!name || !className[0] || std::strcmp(name, className) != 0 ||
+        instance != classInstance || windowLive) {
+        return FALSE;
+    }
+    className[0] = '\0';
+    classProcedure = nullptr;
+    classInstance = nullptr;
+    SDL_Quit();
+    return TRUE;
+}
+
+// SDL sizes a window by its client area and the window manager puts the
+// frame around it, so the outer rectangle to ask for is the client rectangle:
+// the rectangle is left as it is.
+BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect ? TRUE : FALSE; }
+
+PlatformWindow* SdlWindowOf(WindowHandle handle) {
+    return windowLive && handle == &window ? &window : nullptr;
+}
+
+PlatformWindow* SdlWindowById(Uint32 windowId) {
+    return windowLive && window.sdl && SDL_GetWindowID(window.sdl) == windowId ? &window
+                                                                               : nullptr;
+}
+
+PlatformWindow* SdlOnlyWindow() { return windowLive ? &window : nullptr; }
+
+LRESULT SdlSend(PlatformWindow* target, UINT message, WPARAM wParam, LPARAM lParam) {
+    return target->procedure(target, message, wParam, lParam);
+}
+
+LPARAM SdlSizeParam(SDL_Window* sdl) {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(sdl, &width, &height);
+    width = width < 0 ? 0 : (width > 0xFFFF ? 0xFFFF : width);
+    height = height < 0 ? 0 : (height > 0xFFFF ? 0xFFFF : height);
+    return MAKELPARAM((WORD)width, (WORD)height);
+}
+
+WPARAM SdlActivateParam(SDL_Window* sdl, WORD state) {
+    bool minimised = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED) != 0;
+    return (WPARAM)MAKELPARAM(state, minimised ? 1 : 0);
+}
+
+static const Uint32 kWindowFlags =
+    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+
+bool SdlRecreateWindow(PlatformWindow* target) {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(target->sdl, &x, &y);
+    SDL_GetWindowSize(target->sdl, &width, &height);
+    char title[256];
+    std::snprintf(title, sizeof title, "%s", SDL_GetWindowTitle(target->sdl));
+    SDL_DestroyWindow(target->sdl);
+    target->sdl = SDL_CreateWindow(title, x, y, width, height, kWindowFlags);
+    return target->sdl != nullptr;
+}
+
+// A hidden, framed, resizable GL window of the given client size. Sends
+// WM_SIZE with the drawable size before it returns.
+WindowHandle CreateWindowExA(DWORD, const char* name, const char* title, DWORD style, int x, int y,
+                             int width, int height, ModuleHandle) {
+    if (!name || !className[0] || std::strcmp(name, className) != 0 || windowLive ||
+        !(style & WS_OVERLAPPEDWINDOW)) {
+        return nullptr;
+    }
+    SDL_Window* sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, kWindowFlags);
+    if (!sdl) {
+        return nullptr;
+    }
+    window.sdl = sdl;
+    window.procedure = classProcedure;
+    window.device = PlatformDevice{&window, 0};
+    windowLive = true;
+    SDL_DisableScreenSaver();
+    SdlSend(&window, WM_SIZE, 0, SdlSizeParam(sdl));
+    return &window;
+}
+
+// SW_SHOW maps the window and sends WM_ACTIVATE; SW_HIDE unmaps it. Returns
+// whether the window was visible before.
+BOOL ShowWindow(WindowHandle handle, int showCommand) {
+    PlatformWindow* target = SdlWindowOf(handle);
+    if (!target || !target->sdl) {
+        return FALSE;
+    }
+    BOOL wasVisible = (SDL_GetWindowFlags(target->sdl) & SDL_WINDOW_SHOWN) ? TRUE : FALSE;
+    if (showCommand == SW_HIDE) {
+        SDL_HideWindow(target->sdl);
+        return wasVisible;
+    }
+    SDL_ShowWindow(target->sdl);
+    SdlSend(target, WM_ACTIVATE, SdlActivateParam(target->sdl, WA_ACTIVE), 0);
+    return wasVisible;
+}
+
+BOOL SetForegroundWindow(WindowHandle handle) {
+    PlatformWindow* target = SdlWindowOf(handle);
+    if (!target || !target->sdl) {
+        return FALSE;
+    }
+    SDL_RaiseWindow(target->sdl);
+    return TRUE;
+}
+
+// Gives the window the keyboard; returns the window that had it, or null.
+WindowHandle SetFocus(WindowHandle handle) {
+    PlatformWindow* target = SdlWindowOf(handle);
+    if (!target || !target->sdl) {
+        return nullptr;
+    }
+    WindowHandle previous = SDL_GetKeyboardFocus() == target->sdl ? handle : nullptr;
+    SDL_SetWindowInputFocus(target->sdl);
+    return previous;
+}
+
+// Sends WM_DESTROY, then destroys the window and lets the screen saver run.
+BOOL DestroyWindow(WindowHandle handle) {
+    PlatformWindow* target = SdlWindowOf(handle);
+    if (!target) {
+        return FALSE;
+    }
+    SdlSend(target, WM_DESTROY, 0, 0);
+    SdlForgetMessages(handle);
+    if (target->sdl) {
+        SDL_DestroyWindow(target->sdl);
+    }
+    *target = PlatformWindow{};
+    windowLive = false;
+    SDL_EnableScreenSaver();
+    return TRUE;
+}
+
+BOOL SetWindowTextA(WindowHandle handle, const char* text) {
+    PlatformWindow* target = SdlWindowOf(handle);
+    if (!target || !target->sdl || !text) {
+        return FALSE;
+    }
+    SDL_SetWindowTitle(target->sdl, text);
+    return TRUE;
+}
+
+// Writes "caption: text" to standard error first, so a failure is never
+// silent, then shows a modal box with an OK button when a display can.
+int MessageBoxA(WindowHandle owner, const char* text, const char* caption, UINT type) {
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    std::fflush(stderr);
+    Uint32 flags = (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION
+                                               : SDL_MESSAGEBOX_WARNING;
+    PlatformWindow* parent = SdlWindowOf(owner);
+    SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "",
+                             parent ? parent->sdl : nullptr);
+    return 1; // IDOK: the only button
+}
+
+BOOL QueryPerformanceFrequency(std::int64_t* frequency) {
+    *frequency = (std::int64_t)SDL_GetPerformanceFrequency();
+    return *frequency != 0 ? TRUE : FALSE;
+}
+
+BOOL QueryPerformanceCounter(std::int64_t* count) {
+    *count = (std::int64_t)SDL_GetPerformanceCounter();
+    return TRUE;
+}

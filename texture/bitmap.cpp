@@ -1,3 +1,110 @@
-// bitmap.cpp -- placeholder, replaced by the reader.
+// bitmap.cpp -- ReadBitmapImage: an uncompressed 24-bit bottom-up BMP file
+// into one heap block of RGB bytes.
+//
+// The file is outside input. Every header field that decides how much is
+// allocated, read or touched is checked against the file's real length
+// before it is used, and every refusal is a silent null.
+
 #include "texture/texture.h"
-unsigned char* ReadBitmapImage(const char*, BITMAPINFOHEADER*) { return nullptr; }
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const std::uint16_t kBitmapMark = 0x4D42;       // "BM"
+const std::uint32_t kPixelsBehindHeaders = 54;  // 14 + 40: pixels cannot start earlier
+const std::int32_t kLargestSide = 1 << 15;      // no graphics library takes a larger texture
+
+// Closes the file and gives the reader's failure result.
+unsigned char* Refuse(std::FILE* file) {
+    std::fclose(file);
+    return nullptr;
+}
+
+// The file's length in bytes, or -1; leaves the position at the end.
+long FileLength(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    return std::ftell(file);
+}
+
+// Swaps blue and red of every whole pixel, row by row, leaving row padding
+// alone; whatever follows the rows is exchanged in whole 3-byte groups. For
+// rows without padding this is one run of groups from the first byte.
+void ExchangeRedAndBlue(unsigned char* block, std::uint64_t length, std::uint64_t width,
+                        std::uint64_t height, std::uint64_t stride) {
+    for (std::uint64_t row = 0; row < height; ++row) {
+        unsigned char* pixel = block + row * stride;
+        for (std::uint64_t x = 0; x < width; ++x, pixel += 3) {
+            unsigned char blue = pixel[0];
+            pixel[0] = pixel[2];
+            pixel[2] = blue;
+        }
+    }
+    for (std::uint64_t i = height * stride; length - i >= 3; i += 3) {
+        unsigned char blue = block[i];
+        block[i] = block[i + 2];
+        block[i + 2] = blue;
+    }
+}
+
+} // namespace
+
+unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info) {
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (!file) {
+        return nullptr;
+    }
+    // Fields are taken as stored: this assumes a little-endian host.
+    BITMAPFILEHEADER header;
+    if (std::fread(&header, sizeof header, 1, file) != 1 || header.bfType != kBitmapMark) {
+        return Refuse(file);
+    }
+    // Only the first 40 bytes of a longer info header; the seek skips the rest.
+    if (std::fread(info, sizeof *info, 1, file) != 1) {
+        return Refuse(file);
+    }
+    if (info->biBitCount != 24 || info->biCompression != 0) {
+        return Refuse(file);
+    }
+    // Top-down bitmaps (negative height) are refused along with empty ones.
+    if (info->biWidth <= 0 || info->biHeight <= 0 || info->biWidth > kLargestSide ||
+        info->biHeight > kLargestSide) {
+        return Refuse(file);
+    }
+
+    // Rows of width * 3 bytes, each padded to 4: what the upload will read.
+    // With both sides capped these stay far below 2^64.
+    const std::uint64_t width = static_cast<std::uint64_t>(info->biWidth);
+    const std::uint64_t height = static_cast<std::uint64_t>(info->biHeight);
+    const std::uint64_t stride = (width * 3 + 3) / 4 * 4;
+    const std::uint64_t needed = stride * height;
+    // A length of 0 or one short of the rows is worked out from the rows.
+    const std::uint64_t length = info->biSizeImage < needed ? needed : info->biSizeImage;
+
+    const long fileLength = FileLength(file);
+    const std::uint64_t offset = header.bfOffBits;
+    if (fileLength < 0 || offset < kPixelsBehindHeaders ||
+        offset > static_cast<std::uint64_t>(fileLength) ||
+        length > static_cast<std::uint64_t>(fileLength) - offset || length > SIZE_MAX) {
+        return Refuse(file);
+    }
+    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
+        return Refuse(file);
+    }
+
+    unsigned char* block = static_cast<unsigned char*>(std::malloc(length));
+    if (!block) {
+        return Refuse(file);
+    }
+    if (std::fread(block, 1, length, file) != length) {
+        std::free(block);
+        return Refuse(file);
+    }
+    ExchangeRedAndBlue(block, length, width, height, stride);
+    std::fclose(file);
+    return block;
+}

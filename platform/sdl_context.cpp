@@ -1,0 +1,137 @@
+// sdl_context.cpp -- the SDL port's device context, pixel format and
+// rendering context, and the buffer swap.
+//
+// SDL on X11 fixes a window's visual when the native window is made, so
+// SetPixelFormat turns the request into SDL_GL_* attributes and then re-creates
+// the still hidden window: the contexts made on it afterwards have exactly the
+// buffers asked for.
+
+#include "platform/sdl_port.h"
+
+DeviceHandle GetDC(WindowHandle handle) {
+    PlatformWindow* window = SdlWindowOf(handle);
+    return window ? &window->device : nullptr;
+}
+
+// The window record of a device handle, or null when it is not a live one.
+static PlatformWindow* WindowOfDevice(DeviceHandle device) {
+    PlatformWindow* window = SdlOnlyWindow();
+    return window && device == &window->device ? window : nullptr;
+}
+
+int ReleaseDC(WindowHandle handle, DeviceHandle device) {
+    PlatformWindow* window = SdlWindowOf(handle);
+    return window && device == &window->device ? 1 : 0;
+}
+
+// Colour bits per channel for a colour depth: red, green, blue, alpha.
+struct ChannelBits {
+    int red, green, blue, alpha;
+};
+static bool ChannelsFor(int colorBits, ChannelBits* bits) {
+    switch (colorBits) {
+    case 32:
+        *bits = {8, 8, 8, 8};
+        return true;
+    case 24:
+        *bits = {8, 8, 8, 0};
+        return true;
+    case 16:
+        *bits = {5, 6, 5, 0};
+        return true;
+    }
+    return false;
+}
+
+// Whether the request is one this port can turn into GL attributes.
+static bool CanMeet(const PIXELFORMATDESCRIPTOR* request) {
+    ChannelBits bits = {};
+    return request && request->nSize == sizeof(PIXELFORMATDESCRIPTOR) && request->nVersion == 1 &&
+           (request->dwFlags & PFD_DRAW_TO_WINDOW) && (request->dwFlags & PFD_SUPPORT_OPENGL) &&
+           request->iPixelType == PFD_TYPE_RGBA && request->iLayerType == PFD_MAIN_PLANE &&
+           request->cAuxBuffers == 0 && ChannelsFor(request->cColorBits, &bits);
+}
+
+// The port offers one format, number 1, shaped by the request itself.
+int ChoosePixelFormat(DeviceHandle device, const PIXELFORMATDESCRIPTOR* request) {
+    return WindowOfDevice(device) && CanMeet(request) ? 1 : 0;
+}
+
+// Sets the GL attributes from the request and re-creates the window with
+// them. A device's format can be set only once.
+BOOL SetPixelFormat(DeviceHandle device, int format, const PIXELFORMATDESCRIPTOR* request) {
+    PlatformWindow* window = WindowOfDevice(device);
+    if (!window || window->device.format != 0 || format != 1 || !CanMeet(request)) {
+        return FALSE;
+    }
+    ChannelBits bits = {};
+    ChannelsFor(request->cColorBits, &bits);
+    // Also drops any forced GL version, so the driver gives its newest.
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, bits.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request->cDepthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request->cStencilBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, request->cAccumRedBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, request->cAccumGreenBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, request->cAccumBlueBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, request->cAccumAlphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (request->dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    if (!SdlRecreateWindow(window)) {
+        return FALSE;
+    }
+    window->device.format = format;
+    return TRUE;
+}
+
+// SDL swaps the window's buffers whether or not its context is current.
+BOOL SwapBuffers(DeviceHandle device) {
+    PlatformWindow* window = WindowOfDevice(device);
+    if (!window || !window->sdl) {
+        return FALSE;
+    }
+    SDL_GL_SwapWindow(window->sdl);
+    return TRUE;
+}
+
+// A new context on the device's window; the context current before (if any)
+// stays current, as SDL would otherwise make the new one current.
+ContextHandle wglCreateContext(DeviceHandle device) {
+    PlatformWindow* window = WindowOfDevice(device);
+    if (!window || !window->sdl || window->device.format == 0) {
+        return nullptr;
+    }
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    SDL_GLContext context = SDL_GL_CreateContext(window->sdl);
+    if (!context) {
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(previous ? previousWindow : nullptr, previous);
+    return reinterpret_cast<ContextHandle>(context);
+}
+
+// With no context, leaves none current (the device is then not looked at).
+BOOL wglMakeCurrent(DeviceHandle device, ContextHandle context) {
+    if (!context) {
+        return SDL_GL_MakeCurrent(nullptr, nullptr) == 0 ? TRUE : FALSE;
+    }
+    PlatformWindow* window = WindowOfDevice(device);
+    if (!window || !window->sdl) {
+        return FALSE;
+    }
+    return SDL_GL_MakeCurrent(window->sdl, reinterpret_cast<SDL_GLContext>(context)) == 0 ? TRUE
+                                                                                         : FALSE;
+}
+
+// Deleting the current context leaves none current.
+BOOL wglDeleteContext(ContextHandle context) {
+    if (!context) {
+        return FALSE;
+    }
+    SDL_GL_DeleteContext(reinterpret_cast<SDL_GLContext>(context));
+    return TRUE;
+}

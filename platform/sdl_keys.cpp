@@ -1,0 +1,68 @@
+// sdl_keys.cpp -- the SDL port's virtual-key codes and key-state poll.
+//
+// Letters and digits are named by the character their key types on the
+// user's layout (SDL's keycode), so 'Z' is the key that types Z; the other
+// keys by what they are, whatever the layout.
+
+#include <cstddef>
+
+#include "platform/keys.h"
+#include "platform/sdl_port.h"
+
+// The keys with codes of their own, both ways.
+static const struct {
+    SDL_Keycode key;
+    int virtualKey;
+} kNamedKeys[] = {
+    {SDLK_BACKSPACE, VK_BACK}, {SDLK_TAB, VK_TAB},     {SDLK_RETURN, VK_RETURN},
+    {SDLK_ESCAPE, VK_ESCAPE},  {SDLK_SPACE, VK_SPACE}, {SDLK_LEFT, VK_LEFT},
+    {SDLK_RIGHT, VK_RIGHT},    {SDLK_UP, VK_UP},       {SDLK_DOWN, VK_DOWN},
+    {SDLK_F4, VK_F4},
+};
+
+int SdlVirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return 'A' + (key - SDLK_a);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return '0' + (key - SDLK_0);
+    }
+    for (const auto& named : kNamedKeys) {
+        if (named.key == key) {
+            return named.virtualKey;
+        }
+    }
+    return VK_OTHER;
+}
+
+// The SDL key a virtual-key code stands for, or SDLK_UNKNOWN.
+static SDL_Keycode KeyOf(int virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') {
+        return SDLK_a + (virtualKey - 'A');
+    }
+    if (virtualKey >= '0' && virtualKey <= '9') {
+        return SDLK_0 + (virtualKey - '0');
+    }
+    for (const auto& named : kNamedKeys) {
+        if (named.virtualKey == virtualKey) {
+            return named.key;
+        }
+    }
+    return SDLK_UNKNOWN;
+}
+
+// Down or up as of the last event pump (PeekMessageA pumps whenever its own
+// queue is empty).
+std::int16_t GetAsyncKeyState(int virtualKey) {
+    SDL_Keycode key = KeyOf(virtualKey);
+    if (key == SDLK_UNKNOWN || !SDL_WasInit(SDL_INIT_VIDEO)) {
+        return 0;
+    }
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    SDL_Scancode scancode = SDL_GetScancodeFromKey(key);
+    if (scancode == SDL_SCANCODE_UNKNOWN || (int)scancode >= count || !state[scancode]) {
+        return 0;
+    }
+    return (std::int16_t)0x8000;
+}

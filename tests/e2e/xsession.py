@@ -1,0 +1,207 @@
+"""xsession.py -- a private X server for one test, and the few X requests the
+end-to-end tests make: watching a window appear, reading its title and
+geometry, asking it to close as a window manager would, and screenshots.
+
+Only the Python 3 standard library; X requests go through libX11 by ctypes.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import re
+import select
+import subprocess
+import time
+
+SCREEN = "1280x1024x24"
+
+
+class XServer:
+    """An Xvfb on a display number it picks itself (-displayfd), so tests can
+    run side by side. Use it as a context manager; it is killed on exit."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                os.close(read_end)
+                self.process.kill()
+                self.process.wait()
+                raise RuntimeError("Xvfb did not report a display number")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+    def env(self, **extra):
+        """The environment for a client of this server only: no Wayland, no
+        video driver named for SDL."""
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        env["DISPLAY"] = self.display
+        env.update(extra)
+        return env
+
+    def run(self, *args, **kwargs):
+        """Runs an X tool against this server and returns its standard output."""
+        return subprocess.run(args, env=self.env(), check=True, capture_output=True,
+                              timeout=30, **kwargs).stdout
+
+
+# ---- libX11 through ctypes ----
+
+_xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+_Window = ctypes.c_ulong
+_Atom = ctypes.c_ulong
+
+MAP_NOTIFY = 19
+CLIENT_MESSAGE = 33
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+
+class _XMapEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("event", _Window), ("window", _Window), ("override_redirect", ctypes.c_int)]
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", _Window), ("message_type", _Atom), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xmap", _XMapEvent),
+                ("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+_xlib.XOpenDisplay.restype = ctypes.c_void_p
+_xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_xlib.XDefaultRootWindow.restype = _Window
+_xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_xlib.XSelectInput.argtypes = [ctypes.c_void_p, _Window, ctypes.c_long]
+_xlib.XPending.argtypes = [ctypes.c_void_p]
+_xlib.XConnectionNumber.argtypes = [ctypes.c_void_p]
+_xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+_xlib.XFetchName.argtypes = [ctypes.c_void_p, _Window, ctypes.POINTER(ctypes.c_char_p)]
+_xlib.XFree.argtypes = [ctypes.c_void_p]
+_xlib.XInternAtom.restype = _Atom
+_xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+_xlib.XSendEvent.argtypes = [ctypes.c_void_p, _Window, ctypes.c_int, ctypes.c_long,
+                             ctypes.POINTER(_XEvent)]
+_xlib.XFlush.argtypes = [ctypes.c_void_p]
+_xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+
+
+class XConnection:
+    """A client connection of the test's own to the server."""
+
+    def __init__(self, display):
+        self.handle = _xlib.XOpenDisplay(display.encode())
+        if not self.handle:
+            raise RuntimeError("cannot open display " + display)
+        self.root = _xlib.XDefaultRootWindow(self.handle)
+
+    def close(self):
+        _xlib.XCloseDisplay(self.handle)
+
+    def watch_maps(self):
+        """Starts reporting top-level windows as they are mapped; call before
+        the program starts so none is missed."""
+        _xlib.XSelectInput(self.handle, self.root, SUBSTRUCTURE_NOTIFY_MASK)
+        _xlib.XSync(self.handle, 0)
+
+    def name(self, window):
+        text = ctypes.c_char_p()
+        if not _xlib.XFetchName(self.handle, window, ctypes.byref(text)) or not text.value:
+            return None
+        value = text.value.decode("utf-8", "replace")
+        _xlib.XFree(text)
+        return value
+
+    def next_mapped(self, timeout):
+        """The first top-level window mapped since watch_maps, with the title
+        it had when it was mapped: (window id, title), or None on timeout."""
+        deadline = time.monotonic() + timeout
+        event = _XEvent()
+        fd = _xlib.XConnectionNumber(self.handle)
+        while time.monotonic() < deadline:
+            if not _xlib.XPending(self.handle):
+                select.select([fd], [], [], 0.05)
+                continue
+            _xlib.XNextEvent(self.handle, ctypes.byref(event))
+            if event.type == MAP_NOTIFY and not event.xmap.override_redirect:
+                window = event.xmap.window
+                return window, self.name(window)
+        return None
+
+    def request_close(self, window):
+        """WM_DELETE_WINDOW, the close request a window manager sends for the
+        close button."""
+        event = _XEvent()
+        event.xclient.type = CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = _xlib.XInternAtom(self.handle, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = _xlib.XInternAtom(self.handle, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        _xlib.XSendEvent(self.handle, window, 0, 0, ctypes.byref(event))
+        _xlib.XFlush(self.handle)
+
+
+# ---- geometry and pixels through the X tools ----
+
+def geometry(server, window):
+    """(x, y, width, height) of the window's client area on the screen."""
+    info = server.run("xwininfo", "-id", str(window)).decode()
+
+    def field(label):
+        return int(re.search(label + r":\s+(-?\d+)", info).group(1))
+
+    return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+            field("Width"), field("Height"))
+
+
+class Image:
+    """An RGB screenshot: width, height and bytes, three per pixel."""
+
+    def __init__(self, ppm):
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        self.width, self.height = int(header.group(1)), int(header.group(2))
+        self.pixels = ppm[header.end():]
+
+    def region(self, left, top, right, bottom):
+        """The bytes of a rectangle, row by row."""
+        row = self.width * 3
+        return b"".join(self.pixels[y * row + left * 3:y * row + right * 3]
+                        for y in range(top, bottom))
+
+    def difference(self, other):
+        """Mean absolute difference per channel, 0 to 255."""
+        total = sum(abs(a - b) for a, b in zip(self.pixels, other.pixels))
+        return total / len(self.pixels)
+
+
+def screenshot(server, window):
+    """The window's contents as they are on the screen now."""
+    return Image(server.run("import", "-window", str(window), "ppm:-"))

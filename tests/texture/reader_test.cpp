@@ -1,0 +1,164 @@
+// reader_test.cpp -- ReadBitmapImage over a table of small files: the
+// images it is made for, the header variants it must read, and the damaged
+// or hostile files it must refuse without touching memory it does not own.
+
+#include "texture/texture.h"
+#include "tests/texture/bmp_fixture.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::vector<unsigned char> kFourByOneSwapped = {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10};
+
+// Gives a file description after letting change adjust the 4 x 1 default.
+template <typename Change> BitmapFile Make(Change change) {
+    BitmapFile f;
+    f.pixels = Counting(12);
+    change(f);
+    return f;
+}
+
+std::vector<unsigned char> Join(std::vector<unsigned char> a, const std::vector<unsigned char>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct ReadCase {
+    const char* name;
+    BitmapFile file;
+    std::vector<unsigned char> expected; // the block; empty: a null result
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadCase& c) { return out << c.name; }
+
+const ReadCase kAccepted[] = {
+    {"FourByOneExchange", Make([](BitmapFile&) {}), kFourByOneSwapped},
+    {"GroupsRunOnAcrossRows", Make([](BitmapFile& f) {
+         f.height = 2;
+         f.pixels = Counting(24);
+     }),
+     Join(kFourByOneSwapped, {15, 14, 13, 18, 17, 16, 21, 20, 19, 24, 23, 22})},
+    {"Header108", Make([](BitmapFile& f) { f.headerSize = 108; }), kFourByOneSwapped},
+    {"Header124", Make([](BitmapFile& f) { f.headerSize = 124; }), kFourByOneSwapped},
+    {"ColourTableSkipped", Make([](BitmapFile& f) { f.tableBytes = 16; }), kFourByOneSwapped},
+    {"FileSizeFieldIgnored", Make([](BitmapFile& f) { f.fileSize = 7; }), kFourByOneSwapped},
+    {"LargerSizeImageReadAndExchanged", Make([](BitmapFile& f) { f.pixels = Counting(18); }),
+     Join(kFourByOneSwapped, {15, 14, 13, 18, 17, 16})},
+    {"ZeroSizeImageWorkedOut", Make([](BitmapFile& f) { f.sizeImage = 0; }), kFourByOneSwapped},
+    {"ShortSizeImageWorkedOut", Make([](BitmapFile& f) { f.sizeImage = 6; }), kFourByOneSwapped},
+    {"TrailingPartialGroupLeftAlone", Make([](BitmapFile& f) { f.pixels = Counting(14); }),
+     Join(kFourByOneSwapped, {13, 14})},
+    {"PaddedRowsExchangedOverPixelsOnly", Make([](BitmapFile& f) {
+         f.width = 3;
+         f.height = 2;
+         f.pixels = Join(Join(Counting(9), {0xA1, 0xA2, 0xA3}), Join(Counting(9, 10), {0xB1, 0xB2, 0xB3}));
+     }),
+     {3, 2, 1, 6, 5, 4, 9, 8, 7, 0xA1, 0xA2, 0xA3, 12, 11, 10, 15, 14, 13, 18, 17, 16, 0xB1, 0xB2,
+      0xB3}},
+    {"PaddedRowsWorkedOut", Make([](BitmapFile& f) {
+         f.width = 1;
+         f.height = 3;
+         f.sizeImage = 0;
+         f.pixels = {1, 2, 3, 0xA0, 4, 5, 6, 0xB0, 7, 8, 9, 0xC0};
+     }),
+     {3, 2, 1, 0xA0, 6, 5, 4, 0xB0, 9, 8, 7, 0xC0}},
+};
+
+struct RefuseCase {
+    const char* name;
+    BitmapFile file;
+    bool recordUntouched; // refused before the info header is read
+};
+
+std::ostream& operator<<(std::ostream& out, const RefuseCase& c) { return out << c.name; }
+
+const RefuseCase kRefused[] = {
+    {"WrongMark", Make([](BitmapFile& f) { f.mark = 0x4E42; }), true},
+    {"EmptyFile", Make([](BitmapFile& f) { f.keep = 0; }), true},
+    {"EndsInFileHeader", Make([](BitmapFile& f) { f.keep = 10; }), true},
+    {"EndsInInfoHeader", Make([](BitmapFile& f) { f.keep = 30; }), false},
+    {"EndsInPixels", Make([](BitmapFile& f) { f.keep = 54 + 11; }), false},
+    {"EndsInRowPadding", Make([](BitmapFile& f) {
+         f.width = 3;
+         f.pixels = Counting(9);
+         f.sizeImage = 0;
+     }),
+     false},
+    {"OffBitsPastEnd", Make([](BitmapFile& f) { f.offBits = 1000; }), false},
+    {"OffBitsInsideHeaders", Make([](BitmapFile& f) { f.offBits = 20; }), false},
+    {"OffBitsPlusLengthWrapsAt32Bits", Make([](BitmapFile& f) {
+         f.offBits = 0xFFFFFFF0;
+         f.sizeImage = 0x20;
+     }),
+     false},
+    {"ClaimsFourGiB", Make([](BitmapFile& f) { f.sizeImage = 0xFFFFFFF0; }), false},
+    {"ClaimsHugeSides", Make([](BitmapFile& f) {
+         f.width = 32768;
+         f.height = 32768;
+     }),
+     false},
+    {"ZeroWidth", Make([](BitmapFile& f) { f.width = 0; }), false},
+    {"ZeroHeight", Make([](BitmapFile& f) { f.height = 0; }), false},
+    {"NegativeWidth", Make([](BitmapFile& f) { f.width = -4; }), false},
+    {"TopDown", Make([](BitmapFile& f) { f.height = -1; }), false},
+    {"WidthTimesThreeNearTwoToThe31", Make([](BitmapFile& f) { f.width = 0x2AAAAAAB; }), false},
+    {"HeightBeyondAnyTexture", Make([](BitmapFile& f) { f.height = 40000; }), false},
+    {"Compressed", Make([](BitmapFile& f) { f.compression = 1; }), false},
+    {"EightBitsPerPixel", Make([](BitmapFile& f) { f.bitCount = 8; }), false},
+    {"ThirtyTwoBitsPerPixel", Make([](BitmapFile& f) { f.bitCount = 32; }), false},
+};
+
+BITMAPINFOHEADER Sentinel() {
+    BITMAPINFOHEADER info;
+    std::memset(&info, 0x5A, sizeof info);
+    return info;
+}
+
+class ReaderAccepts : public testing::TestWithParam<ReadCase> {};
+class ReaderRefuses : public testing::TestWithParam<RefuseCase> {};
+
+TEST_P(ReaderAccepts, GivesExchangedBlockAndRecordAsStored) {
+    const ReadCase& c = GetParam();
+    const std::string path = WriteFixture(c.name, EncodeBitmap(c.file));
+    BITMAPINFOHEADER info = Sentinel();
+    unsigned char* block = ReadBitmapImage(path.c_str(), &info);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(block, block + c.expected.size()), c.expected);
+    std::free(block);
+    EXPECT_EQ(info.biSize, c.file.headerSize);
+    EXPECT_EQ(info.biWidth, c.file.width);
+    EXPECT_EQ(info.biHeight, c.file.height);
+    EXPECT_EQ(info.biBitCount, 24);
+}
+
+TEST_P(ReaderRefuses, GivesNull) {
+    const RefuseCase& c = GetParam();
+    const std::string path = WriteFixture(c.name, EncodeBitmap(c.file));
+    BITMAPINFOHEADER info = Sentinel();
+    EXPECT_EQ(ReadBitmapImage(path.c_str(), &info), nullptr);
+    if (c.recordUntouched) {
+        const BITMAPINFOHEADER untouched = Sentinel();
+        EXPECT_EQ(std::memcmp(&info, &untouched, sizeof info), 0);
+    }
+}
+
+std::string CaseName(const testing::TestParamInfo<ReadCase>& info) { return info.param.name; }
+std::string CaseName(const testing::TestParamInfo<RefuseCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Files, ReaderAccepts, testing::ValuesIn(kAccepted),
+                         [](const auto& info) { return CaseName(info); });
+INSTANTIATE_TEST_SUITE_P(Files, ReaderRefuses, testing::ValuesIn(kRefused),
+                         [](const auto& info) { return CaseName(info); });
+
+TEST(Reader, MissingFileGivesNullAndLeavesRecordUntouched) {
+    BITMAPINFOHEADER info = Sentinel();
+    const std::string path = FixtureFolder() + "/no-such-file.bmp";
+    EXPECT_EQ(ReadBitmapImage(path.c_str(), &info), nullptr);
+    const BITMAPINFOHEADER untouched = Sentinel();
+    EXPECT_EQ(std::memcmp(&info, &untouched, sizeof info), 0);
+}
+
+} // namespace
