@@ -9,9 +9,9 @@
 
 #include "platform/sdl_port.h"
 
-static char moduleObject;   // its address is the program's module handle
-static char iconObject[2];  // the predefined icons; SDL shows its own
-static char cursorObject;   // the predefined arrow, SDL's default cursor
+static char moduleObject;  // its address is the program's module handle
+static char iconObject[2]; // the predefined icons; SDL shows its own
+static char cursorObject;  // the predefined arrow, SDL's default cursor
 
 // The registered class; an empty name means none.
 static char className[128];
@@ -53,8 +53,8 @@ static bool InvisibleFallback() {
 
 // Remembers the class and starts SDL video; 0 when no display is reachable.
 WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
-    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc ||
-        className[0] || std::strlen(windowClass->lpszClassName) >= sizeof className) {
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc || className[0] ||
+        std::strlen(windowClass->lpszClassName) >= sizeof className) {
         return 0;
     }
     // Closing the window reaches the procedure as WM_CLOSE; SDL would add a
@@ -76,8 +76,8 @@ WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
 // Forgets the class and shuts SDL down; FALSE for an unknown class or while
 // its window still exists.
 BOOL UnregisterClassA(const char* name, ModuleHandle instance) {
-    if (!name || !className[0] || std::strcmp(name, className) != 0 ||
-        instance != classInstance || windowLive) {
+    if (!name || !className[0] || std::strcmp(name, className) != 0 || instance != classInstance ||
+        windowLive) {
         return FALSE;
     }
     className[0] = '\0';
@@ -90,18 +90,21 @@ BOOL UnregisterClassA(const char* name, ModuleHandle instance) {
 // SDL sizes a window by its client area and the window manager puts the
 // frame around it, so the outer rectangle to ask for is the client rectangle:
 // the rectangle is left as it is.
-BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect ? TRUE : FALSE; }
+BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
+    return rect ? TRUE : FALSE;
+}
 
 PlatformWindow* SdlWindowOf(WindowHandle handle) {
     return windowLive && handle == &window ? &window : nullptr;
 }
 
 PlatformWindow* SdlWindowById(Uint32 windowId) {
-    return windowLive && window.sdl && SDL_GetWindowID(window.sdl) == windowId ? &window
-                                                                               : nullptr;
+    return windowLive && window.sdl && SDL_GetWindowID(window.sdl) == windowId ? &window : nullptr;
 }
 
-PlatformWindow* SdlOnlyWindow() { return windowLive ? &window : nullptr; }
+PlatformWindow* SdlOnlyWindow() {
+    return windowLive ? &window : nullptr;
+}
 
 LRESULT SdlSend(PlatformWindow* target, UINT message, WPARAM wParam, LPARAM lParam) {
     return target->procedure(target, message, wParam, lParam);
@@ -227,8 +230,8 @@ BOOL SetWindowTextA(WindowHandle handle, const char* text) {
 int MessageBoxA(WindowHandle owner, const char* text, const char* caption, UINT type) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     std::fflush(stderr);
-    Uint32 flags = (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION
-                                               : SDL_MESSAGEBOX_WARNING;
+    Uint32 flags =
+        (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
     PlatformWindow* parent = SdlWindowOf(owner);
     SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "",
                              parent ? parent->sdl : nullptr);

@@ -124,7 +124,7 @@ BOOL wglMakeCurrent(DeviceHandle device, ContextHandle context) {
         return FALSE;
     }
     return SDL_GL_MakeCurrent(window->sdl, reinterpret_cast<SDL_GLContext>(context)) == 0 ? TRUE
-                                                                                         : FALSE;
+                                                                                          : FALSE;
 }
 
 // Deleting the current context leaves none current.

@@ -13,9 +13,9 @@
 
 namespace {
 
-const std::uint16_t kBitmapMark = 0x4D42;       // "BM"
-const std::uint32_t kPixelsBehindHeaders = 54;  // 14 + 40: pixels cannot start earlier
-const std::int32_t kLargestSide = 1 << 15;      // no graphics library takes a larger texture
+const std::uint16_t kBitmapMark = 0x4D42;      // "BM"
+const std::uint32_t kPixelsBehindHeaders = 54; // 14 + 40: pixels cannot start earlier
+const std::int32_t kLargestSide = 1 << 15;     // no graphics library takes a larger texture
 
 // Closes the file and gives the reader's failure result.
 unsigned char* Refuse(std::FILE* file) {

@@ -27,8 +27,8 @@ void CreateTextureFromFile(const char* fileName, GLuint* texture) {
     GLint largestSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
     if (info.biWidth <= largestSide && info.biHeight <= largestSide) {
-        glTexImage2D(GL_TEXTURE_2D, 0, 3, info.biWidth, info.biHeight, 0, GL_RGB,
-                     GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, 3, info.biWidth, info.biHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     pixels);
     }
     std::free(pixels);
 }

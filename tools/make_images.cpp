@@ -21,9 +21,15 @@ struct Rgb {
     float r, g, b;
 };
 
-Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-Rgb Mix(Rgb a, Rgb b, float k) { return a * (1.0f - k) + b * k; }
+Rgb operator+(Rgb a, Rgb b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+Rgb operator*(Rgb a, float k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
+Rgb Mix(Rgb a, Rgb b, float k) {
+    return a * (1.0f - k) + b * k;
+}
 
 struct Image {
     std::vector<Rgb> pixels = std::vector<Rgb>(kSize * kSize, Rgb{0, 0, 0});
@@ -52,9 +58,13 @@ float Unit(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
     return (Hash(x, y, seed) >> 8) * (1.0f / 16777216.0f);
 }
 
-float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+float Fade(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
-int Wrap(int i, int period) { return ((i % period) + period) % period; }
+int Wrap(int i, int period) {
+    return ((i % period) + period) % period;
+}
 
 // Gradient noise in about -1 ... 1 whose lattice repeats every periodX by
 // periodY cells, so it tiles when the picture spans whole periods.
@@ -67,8 +77,7 @@ float Noise(float x, float y, int periodX, int periodY, std::uint32_t seed) {
     for (int i = 0; i < 4; ++i) {
         const int cx = i & 1;
         const int cy = i >> 1;
-        const float angle =
-            2 * kPi * Unit(Wrap(x0 + cx, periodX), Wrap(y0 + cy, periodY), seed);
+        const float angle = 2 * kPi * Unit(Wrap(x0 + cx, periodX), Wrap(y0 + cy, periodY), seed);
         corner[i] = std::cos(angle) * (fx - cx) + std::sin(angle) * (fy - cy);
     }
     const float u = Fade(fx);
@@ -94,7 +103,9 @@ float Fractal(float u, float v, int periodX, int periodY, int octaves, std::uint
     return sum;
 }
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 float SmoothStep(float edge0, float edge1, float v) {
     float t = Clamp01((v - edge0) / (edge1 - edge0));
@@ -124,9 +135,11 @@ void AddSpikes(Image& image, float cx, float cy, float length, Rgb color) {
         for (int side = -1; side <= 1; ++side) {
             const float k = side == 0 ? 1.0f : 0.25f;
             image.At(static_cast<int>(cx) + d, static_cast<int>(cy) + side) =
-                image.At(static_cast<int>(cx) + d, static_cast<int>(cy) + side) + color * (fall * k);
+                image.At(static_cast<int>(cx) + d, static_cast<int>(cy) + side) +
+                color * (fall * k);
             image.At(static_cast<int>(cx) + side, static_cast<int>(cy) + d) =
-                image.At(static_cast<int>(cx) + side, static_cast<int>(cy) + d) + color * (fall * k);
+                image.At(static_cast<int>(cx) + side, static_cast<int>(cy) + d) +
+                color * (fall * k);
         }
     }
 }
@@ -154,13 +167,16 @@ Image MakeStars() {
             const float density = std::pow(SmoothStep(-0.05f, 0.45f, cloud), 1.6f);
             const Rgb violet = {0.20f, 0.06f, 0.28f};
             const Rgb blue = {0.04f, 0.12f, 0.30f};
-            const Rgb nebula = Mix(violet, blue, hue) * (density * (0.7f + 1.1f * wisps));
+            const Rgb nebula = Mix(violet, blue, hue) * (density * (1.0f + 1.5f * wisps));
             image.At(x, y) = Rgb{0.008f, 0.010f, 0.030f} + nebula;
         }
     }
     // A few soft glows: distant clusters and gas lit from inside.
-    const Rgb glowTints[] = {{0.30f, 0.20f, 0.45f}, {0.15f, 0.25f, 0.45f}, {0.45f, 0.22f, 0.30f},
-                             {0.20f, 0.30f, 0.40f}, {0.35f, 0.30f, 0.45f}};
+    const Rgb glowTints[] = {{0.30f, 0.20f, 0.45f},
+                             {0.15f, 0.25f, 0.45f},
+                             {0.45f, 0.22f, 0.30f},
+                             {0.20f, 0.30f, 0.40f},
+                             {0.35f, 0.30f, 0.45f}};
     for (int i = 0; i < 5; ++i) {
         const float cx = Unit(i, 1, 71) * kSize;
         const float cy = Unit(i, 2, 71) * kSize;
@@ -252,14 +268,22 @@ Image MakeFire() {
 // 5 x 7 pixel letters, top row first.
 const char* Glyph(char c) {
     switch (c) {
-    case 'V': return "X...XX...XX...XX...X.X.X..X.X...X..";
-    case 'E': return "XXXXXX....X....XXXX.X....X....XXXXX";
-    case 'L': return "X....X....X....X....X....X....XXXXX";
-    case 'T': return "XXXXX..X....X....X....X....X....X..";
-    case 'M': return "X...XXX.XXX.X.XX...XX...XX...XX...X";
-    case 'O': return ".XXX.X...XX...XX...XX...XX...X.XXX.";
-    case 'R': return "XXXX.X...XX...XXXXX.X.X..X..X.X...X";
-    default: return "";
+    case 'V':
+        return "X...XX...XX...XX...X.X.X..X.X...X..";
+    case 'E':
+        return "XXXXXX....X....XXXX.X....X....XXXXX";
+    case 'L':
+        return "X....X....X....X....X....X....XXXXX";
+    case 'T':
+        return "XXXXX..X....X....X....X....X....X..";
+    case 'M':
+        return "X...XXX.XXX.X.XX...XX...XX...XX...X";
+    case 'O':
+        return ".XXX.X...XX...XX...XX...XX...X.XXX.";
+    case 'R':
+        return "XXXX.X...XX...XXXXX.X.X..X..X.X...X";
+    default:
+        return "";
     }
 }
 
@@ -307,7 +331,8 @@ void PaintBadge(Image& image, float cx, float cy, float radius) {
             const float angle = std::atan2(dx, dy);
             const float sector = std::fmod(angle + 2 * kPi + kPi / 5, 2 * kPi / 5) - kPi / 5;
             const float starRadius =
-                radius * 0.62f * (0.45f + 0.55f * std::pow(std::fabs(std::cos(sector * 2.5f)), 6.0f));
+                radius * 0.62f *
+                (0.45f + 0.55f * std::pow(std::fabs(std::cos(sector * 2.5f)), 6.0f));
             if (r < starRadius * 1.0f && r < radius * 0.8f) {
                 color = {0.85f, 0.12f, 0.10f};
             }
@@ -395,8 +420,8 @@ Image MakeRocket() {
             const float streaks = 0.6f + 0.8f * Fractal(u, 0.0f, 24, 1, 3, 401);
             const float soot = std::exp(-v * 11.0f) * Clamp01(streaks) * 0.85f;
             const float grime = Clamp01(Fractal(u, v, 8, 8, 4, 409) * 2.0f) * 0.04f;
-            image.At(x, y) = image.At(x, y) * (1.0f - soot - grime) +
-                             Rgb{0.10f, 0.08f, 0.07f} * soot;
+            image.At(x, y) =
+                image.At(x, y) * (1.0f - soot - grime) + Rgb{0.10f, 0.08f, 0.07f} * soot;
         }
     }
     return image;

@@ -49,10 +49,12 @@ std::vector<GlCall> ReferenceSequence::Material() {
     const std::uint32_t scaleBits = 0x38000100; // 1/32767 in single precision
     float scale;
     std::memcpy(&scale, &scaleBits, sizeof scale);
+    // A draw has at most 15 bits: the single-precision product is the exact
+    // product rounded once.
     int shininess = Next() % 128;
-    float blue = (float)((double)Next() * scale);
-    float green = (float)((double)Next() * scale);
-    float red = (float)((double)Next() * scale);
+    float blue = (float)Next() * scale;
+    float green = (float)Next() * scale;
+    float red = (float)Next() * scale;
     return {Shininess(shininess), Colour(red, green, blue)};
 }
 

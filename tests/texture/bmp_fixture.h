@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ inline std::vector<unsigned char> EncodeBitmap(const BitmapFile& f) {
     return out;
 }
 
-// A folder of this process's own, made on first use (tests run in parallel).
+// A folder of this process's own, made on first use (tests run in parallel)
+// and removed with everything in it when the process ends.
 inline const std::string& FixtureFolder() {
     static const std::string folder = [] {
         std::string pattern = testing::TempDir() + "veltmoor-bmp-XXXXXX";
@@ -71,6 +73,13 @@ inline const std::string& FixtureFolder() {
         }
         return pattern;
     }();
+    static const bool removedAtExit = [] {
+        return std::atexit([] {
+                   std::error_code ignored;
+                   std::filesystem::remove_all(FixtureFolder(), ignored);
+               }) == 0;
+    }();
+    (void)removedAtExit;
     return folder;
 }
 

@@ -32,7 +32,9 @@ struct ReadCase {
     std::vector<unsigned char> expected; // the block; empty: a null result
 };
 
-std::ostream& operator<<(std::ostream& out, const ReadCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const ReadCase& c) {
+    return out << c.name;
+}
 
 const ReadCase kAccepted[] = {
     {"FourByOneExchange", Make([](BitmapFile&) {}), kFourByOneSwapped},
@@ -51,14 +53,17 @@ const ReadCase kAccepted[] = {
     {"ShortSizeImageWorkedOut", Make([](BitmapFile& f) { f.sizeImage = 6; }), kFourByOneSwapped},
     {"TrailingPartialGroupLeftAlone", Make([](BitmapFile& f) { f.pixels = Counting(14); }),
      Join(kFourByOneSwapped, {13, 14})},
-    {"PaddedRowsExchangedOverPixelsOnly", Make([](BitmapFile& f) {
+    {"PaddedRowsExchangedOverPixelsOnly",
+     Make([](BitmapFile& f) {
          f.width = 3;
          f.height = 2;
-         f.pixels = Join(Join(Counting(9), {0xA1, 0xA2, 0xA3}), Join(Counting(9, 10), {0xB1, 0xB2, 0xB3}));
+         f.pixels =
+             Join(Join(Counting(9), {0xA1, 0xA2, 0xA3}), Join(Counting(9, 10), {0xB1, 0xB2, 0xB3}));
      }),
-     {3, 2, 1, 6, 5, 4, 9, 8, 7, 0xA1, 0xA2, 0xA3, 12, 11, 10, 15, 14, 13, 18, 17, 16, 0xB1, 0xB2,
-      0xB3}},
-    {"PaddedRowsWorkedOut", Make([](BitmapFile& f) {
+     {3,  2,  1,  6,  5,  4,  9,  8,  7,  0xA1, 0xA2, 0xA3,
+      12, 11, 10, 15, 14, 13, 18, 17, 16, 0xB1, 0xB2, 0xB3}},
+    {"PaddedRowsWorkedOut",
+     Make([](BitmapFile& f) {
          f.width = 1;
          f.height = 3;
          f.sizeImage = 0;
@@ -73,7 +78,9 @@ struct RefuseCase {
     bool recordUntouched; // refused before the info header is read
 };
 
-std::ostream& operator<<(std::ostream& out, const RefuseCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const RefuseCase& c) {
+    return out << c.name;
+}
 
 const RefuseCase kRefused[] = {
     {"WrongMark", Make([](BitmapFile& f) { f.mark = 0x4E42; }), true},
@@ -145,8 +152,12 @@ TEST_P(ReaderRefuses, GivesNull) {
     }
 }
 
-std::string CaseName(const testing::TestParamInfo<ReadCase>& info) { return info.param.name; }
-std::string CaseName(const testing::TestParamInfo<RefuseCase>& info) { return info.param.name; }
+std::string CaseName(const testing::TestParamInfo<ReadCase>& info) {
+    return info.param.name;
+}
+std::string CaseName(const testing::TestParamInfo<RefuseCase>& info) {
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Files, ReaderAccepts, testing::ValuesIn(kAccepted),
                          [](const auto& info) { return CaseName(info); });

@@ -36,13 +36,14 @@ class Upload : public testing::Test {
 BitmapFile TwoRows() {
     BitmapFile f;
     f.height = 2;
-    f.pixels = {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255,
-                0, 0, 0,   128, 128, 128, 0, 255, 255, 255, 255, 0};
+    f.pixels = {0, 0, 255, 0,   255, 0,   255, 0,   0,   255, 255, 255,
+                0, 0, 0,   128, 128, 128, 0,   255, 255, 255, 255, 0};
     return f;
 }
 
-const std::vector<unsigned char> kTwoRowsRgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255,
-                                                0, 0, 0, 128, 128, 128, 255, 255, 0, 0, 255, 255};
+const std::vector<unsigned char> kTwoRowsRgb = {255, 0,   0,   0,   255, 0, 0,   0,
+                                                255, 255, 255, 255, 0,   0, 0,   128,
+                                                128, 128, 255, 255, 0,   0, 255, 255};
 
 TEST_F(Upload, ThreeCallsGiveDistinctNamesAndLeaveTheLastBound) {
     const std::string path = WriteFixture("two-rows.bmp", EncodeBitmap(TwoRows()));

@@ -1,0 +1,22 @@
+// bench_port.cpp -- see bench_port.h.
+
+#include "bench/bench_port.h"
+
+#include "platform/keys.h"
+#include "platform/platform.h"
+
+static bool held[256];
+
+void BenchHoldKey(int virtualKey, bool down) {
+    if (virtualKey >= 0 && virtualKey < 256) {
+        held[virtualKey] = down;
+    }
+}
+
+std::int16_t GetAsyncKeyState(int virtualKey) {
+    bool down = virtualKey >= 0 && virtualKey < 256 && held[virtualKey];
+    return down ? (std::int16_t)0x8000 : 0;
+}
+
+LRESULT DefWindowProcA(WindowHandle, UINT, WPARAM, LPARAM) { return 0; }
+void PostQuitMessage(int) {}

@@ -1,0 +1,138 @@
+// startup_probe.cpp -- a preloaded library that times start-up from outside
+// the program: from the exec (VELTMOOR_PROBE_START, set by timed_exec) to the
+// end of the first SDL_GL_SwapWindow, with the time spent in video start-up,
+// window and context creation, reading the .bmp files (fopen to fclose) and
+// uploading them. At the first swap it writes one line to standard error and
+// ends the process.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <GL/gl.h>
+
+typedef struct SDL_Window SDL_Window;
+typedef void* SDL_GLContext;
+
+static long long Now() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+static long long start;    // the exec
+static long long loaded;   // libraries loaded, constructors running
+static long long videoInit, windows, contexts, images, uploads;
+static FILE* openImages[8];
+static long long openedAt[8];
+
+__attribute__((constructor)) static void StartProbe() {
+    loaded = Now();
+    const char* given = std::getenv("VELTMOOR_PROBE_START");
+    start = given ? std::atoll(given) : loaded;
+}
+
+template <typename Function> static Function Next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+static bool IsImage(const char* path) {
+    size_t length = path ? std::strlen(path) : 0;
+    return length > 4 && std::strcmp(path + length - 4, ".bmp") == 0;
+}
+
+// Remembers an opened image and when its opening began.
+static FILE* NoteOpen(FILE* file, long long began) {
+    for (int i = 0; file && i < 8; ++i) {
+        if (!openImages[i]) {
+            openImages[i] = file;
+            openedAt[i] = began;
+            break;
+        }
+    }
+    return file;
+}
+
+extern "C" FILE* fopen(const char* path, const char* mode) {
+    static auto next = Next<FILE* (*)(const char*, const char*)>("fopen");
+    if (!IsImage(path)) {
+        return next(path, mode);
+    }
+    long long began = Now();
+    return NoteOpen(next(path, mode), began);
+}
+
+extern "C" FILE* fopen64(const char* path, const char* mode) {
+    static auto next = Next<FILE* (*)(const char*, const char*)>("fopen64");
+    if (!IsImage(path)) {
+        return next(path, mode);
+    }
+    long long began = Now();
+    return NoteOpen(next(path, mode), began);
+}
+
+extern "C" int fclose(FILE* file) {
+    static auto next = Next<int (*)(FILE*)>("fclose");
+    int result = next(file);
+    for (int i = 0; i < 8; ++i) {
+        if (file && openImages[i] == file) {
+            images += Now() - openedAt[i];
+            openImages[i] = nullptr;
+        }
+    }
+    return result;
+}
+
+extern "C" int SDL_InitSubSystem(unsigned flags) {
+    static auto next = Next<int (*)(unsigned)>("SDL_InitSubSystem");
+    long long began = Now();
+    int result = next(flags);
+    videoInit += Now() - began;
+    return result;
+}
+
+extern "C" SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h,
+                                        unsigned flags) {
+    static auto next =
+        Next<SDL_Window* (*)(const char*, int, int, int, int, unsigned)>("SDL_CreateWindow");
+    long long began = Now();
+    SDL_Window* result = next(title, x, y, w, h, flags);
+    windows += Now() - began;
+    return result;
+}
+
+extern "C" SDL_GLContext SDL_GL_CreateContext(SDL_Window* window) {
+    static auto next = Next<SDL_GLContext (*)(SDL_Window*)>("SDL_GL_CreateContext");
+    long long began = Now();
+    SDL_GLContext result = next(window);
+    contexts += Now() - began;
+    return result;
+}
+
+extern "C" void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
+                             GLsizei height, GLint border, GLenum format, GLenum type,
+                             const void* pixels) {
+    static auto next = Next<decltype(&glTexImage2D)>("glTexImage2D");
+    long long began = Now();
+    next(target, level, internalFormat, width, height, border, format, type, pixels);
+    uploads += Now() - began;
+}
+
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+    static auto next = Next<void (*)(SDL_Window*)>("SDL_GL_SwapWindow");
+    long long began = Now();
+    next(window);
+    long long end = Now();
+    auto ms = [](long long ns) { return (double)ns / 1e6; };
+    std::fprintf(stderr,
+                 "startup total_ms=%.3f loading_ms=%.3f video_init_ms=%.3f windows_ms=%.3f "
+                 "context_ms=%.3f images_ms=%.3f upload_ms=%.3f before_swap_ms=%.3f "
+                 "first_swap_ms=%.3f\n",
+                 ms(end - start), ms(loaded - start), ms(videoInit), ms(windows), ms(contexts),
+                 ms(images), ms(uploads), ms(began - start), ms(end - began));
+    std::fflush(stderr);
+    _exit(0);
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# deps.sh -- installs the Debian packages Veltmoor needs to build, run and
+# test that are missing. As root it runs apt-get itself; otherwise it prints
+# the apt-get line to run and fails.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake g++ clang libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libx11-dev
+    libgl1-mesa-dri libgtest-dev libbenchmark-dev libpng-dev
+    # run and test headless: X server, X tools, screenshots, test drivers
+    xvfb xdotool x11-utils x11-apps imagemagick python3
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    if [ "$status" != "installed" ]; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+line="apt-get install -y --no-install-recommends ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them as root with:" >&2
+    echo "  apt-get update && $line" >&2
+    exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+$line

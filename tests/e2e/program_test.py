@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""program_test.py -- the real program end to end, each case on an X server
+of its own: the window it opens, the frame-rate title, every way out, the
+viewport after a resize, the camera keys, and start-up without a display.
+
+The program is taken from $VELTMOOR and started in its own folder, where
+its images are. Run one case: program_test.py ProgramTest.test_exit_routes
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from xsession import XConnection, XServer, geometry, screenshot
+
+PROGRAM = os.environ.get("VELTMOOR", "")
+FIGURE = re.compile(r"^\d+\.\d$")
+
+
+class Program:
+    """One run of the program on a server, its standard error kept in a file."""
+
+    def __init__(self, server, env=None):
+        self.errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(
+            [PROGRAM], cwd=os.path.dirname(PROGRAM), stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=self.errors,
+            env=env if env is not None else server.env())
+
+    def wait(self, timeout=15):
+        """The exit code, or None when the program is still running then."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stderr(self):
+        self.errors.seek(0)
+        return self.errors.read().decode("utf-8", "replace")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.errors.close()
+
+
+class ProgramTest(unittest.TestCase):
+
+    def setUp(self):
+        self.assertTrue(os.access(PROGRAM, os.X_OK), "set VELTMOOR to the built program")
+        self.server = XServer().__enter__()
+        self.addCleanup(self.server.__exit__, None, None, None)
+        self.x = XConnection(self.server.display)
+        self.addCleanup(self.x.close)
+
+    def start(self):
+        """Starts the program and waits until its loop runs (the title shows a
+        figure); returns the program, its window and the title it was mapped
+        with."""
+        self.x.watch_maps()
+        program = Program(self.server)
+        self.addCleanup(program.stop)
+        mapped = self.x.next_mapped(timeout=20)
+        self.assertIsNotNone(mapped, "no window appeared\n" + program.stderr())
+        window, first_title = mapped
+        deadline = time.monotonic() + 20
+        while not FIGURE.match(self.x.name(window) or ""):
+            self.assertLess(time.monotonic(), deadline, "the title never showed a figure")
+            time.sleep(0.05)
+        return program, window, first_title
+
+    def assertExitsWithZero(self, program):
+        code = program.wait()
+        self.assertIsNotNone(code, "the program did not end")
+        self.assertEqual(code, 0, program.stderr())
+
+    def test_opens_window(self):
+        program, window, first_title = self.start()
+        self.assertEqual(first_title, "Veltmoor")
+        self.assertEqual(geometry(self.server, window), (0, 0, 1000, 400))
+        self.assertRegex(self.x.name(window), FIGURE)
+        self.server.run("xdotool", "key", "Escape")
+        self.assertExitsWithZero(program)
+
+    def test_exit_routes(self):
+        routes = {
+            "Escape": lambda p, w: self.server.run("xdotool", "key", "Escape"),
+            "Alt+F4": lambda p, w: self.server.run("xdotool", "key", "alt+F4"),
+            "window manager close": lambda p, w: self.x.request_close(w),
+            "SIGTERM": lambda p, w: p.process.send_signal(signal.SIGTERM),
+            "SIGINT (Ctrl+C)": lambda p, w: p.process.send_signal(signal.SIGINT),
+        }
+        for name, close in routes.items():
+            with self.subTest(route=name):
+                program, window, _ = self.start()
+                close(program, window)
+                self.assertExitsWithZero(program)
+
+    def test_resize_follows(self):
+        _, window, _ = self.start()
+        self.server.run("xdotool", "windowsize", str(window), "1200", "700")
+        deadline = time.monotonic() + 10
+        while geometry(self.server, window)[2:] != (1200, 700):
+            self.assertLess(time.monotonic(), deadline, "the window was not resized")
+            time.sleep(0.05)
+        time.sleep(1)
+        shot = screenshot(self.server, window)
+        # Outside the old 1000 x 400 viewport (the bottom-left corner) nothing
+        # is drawn unless the viewport followed; undrawn pixels stay black.
+        for name, box in {"top strip": (0, 0, 1200, 300),
+                          "right strip": (1000, 0, 1200, 700)}.items():
+            pixels = shot.region(*box)
+            drawn = sum(1 for i in range(0, len(pixels), 3) if pixels[i:i + 3] != b"\0\0\0")
+            self.assertGreater(drawn, len(pixels) // 3 // 2, name + " is not drawn")
+
+    def test_keys_move_camera(self):
+        # The scene animates by itself; a held key must change the picture
+        # clearly more than the same time without one.
+        for key in ("Down", "Up"):
+            with self.subTest(key=key):
+                program, window, _ = self.start()
+                before = screenshot(self.server, window)
+                time.sleep(1)
+                idle = screenshot(self.server, window)
+                self.server.run("xdotool", "keydown", key)
+                time.sleep(1)
+                moved = screenshot(self.server, window)
+                self.server.run("xdotool", "keyup", key)
+                still = before.difference(idle)
+                flown = idle.difference(moved)
+                self.assertGreater(flown, max(0.5, 3 * still),
+                                   "%s: %.2f held, %.2f idle" % (key, flown, still))
+                self.server.run("xdotool", "key", "Escape")
+                self.assertExitsWithZero(program)
+                program.stop()
+
+    def test_no_display(self):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        program = Program(self.server, env=env)
+        self.addCleanup(program.stop)
+        code = program.wait(timeout=20)
+        self.assertIsNotNone(code, "the program hangs without a display")
+        self.assertIn("Error: Unable to register the window class", program.stderr())
+        # After a failed start-up no quit request was taken: the code is 0.
+        self.assertEqual(code, 0)
+
+
+if __name__ == "__main__":
+    if not PROGRAM and len(sys.argv) > 1 and os.path.isfile(sys.argv[1]):
+        PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

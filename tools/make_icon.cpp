@@ -1,0 +1,144 @@
+// make_icon.cpp -- writes the desktop icon: a fire planet resting on a blue
+// grid floor under a starry sky, with its mirror image below the floor.
+//
+// Usage: veltmoor-icon SIZE FILE.png   (deterministic: same bytes every run)
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <png.h>
+
+struct Rgba {
+    double r, g, b, a;
+};
+
+// Paints src over dst.
+static Rgba Over(Rgba dst, Rgba src) {
+    double a = src.a + dst.a * (1.0 - src.a);
+    if (a <= 0.0) {
+        return {0, 0, 0, 0};
+    }
+    return {(src.r * src.a + dst.r * dst.a * (1.0 - src.a)) / a,
+            (src.g * src.a + dst.g * dst.a * (1.0 - src.a)) / a,
+            (src.b * src.a + dst.b * dst.a * (1.0 - src.a)) / a, a};
+}
+
+// A small integer hash, for the stars.
+static std::uint32_t Hash(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+// The colour of the fire planet at a point of its disc (u, v in -1..1).
+static Rgba Planet(double u, double v, double brightness) {
+    double z = std::sqrt(std::fmax(0.0, 1.0 - u * u - v * v));
+    double light = std::fmax(0.15, (u * -0.5 + v * 0.6 + z * 0.62));
+    double bands = 0.5 + 0.5 * std::sin(v * 9.0 + std::sin(u * 5.0) * 1.5);
+    Rgba deep = {0.55, 0.06, 0.02, 1}, bright = {1.0, 0.78, 0.25, 1};
+    Rgba c = {deep.r + (bright.r - deep.r) * bands, deep.g + (bright.g - deep.g) * bands,
+              deep.b + (bright.b - deep.b) * bands, 1};
+    double k = light * brightness;
+    return {std::fmin(1, c.r * k), std::fmin(1, c.g * k), std::fmin(1, c.b * k), 1};
+}
+
+// One sample of the picture at x, y in 0..1 (y down).
+static Rgba Sample(double x, double y) {
+    // Rounded square background.
+    double dx = std::fabs(x - 0.5) - 0.5 + 0.18, dy = std::fabs(y - 0.5) - 0.5 + 0.18;
+    double outside = std::hypot(std::fmax(dx, 0.0), std::fmax(dy, 0.0)) - 0.18;
+    if (outside > 0.0) {
+        return {0, 0, 0, 0};
+    }
+    const double horizon = 0.62;
+    Rgba c;
+    if (y < horizon) {
+        double t = y / horizon;
+        c = {0.02 + 0.06 * t, 0.03 + 0.08 * t, 0.12 + 0.20 * t, 1};
+    } else {
+        double t = (y - horizon) / (1.0 - horizon);
+        c = {0.02, 0.04 + 0.03 * (1 - t), 0.10 + 0.10 * (1 - t), 1};
+    }
+    // Stars in the sky.
+    if (y < horizon - 0.03) {
+        int cx = (int)(x * 24), cy = (int)(y * 24);
+        std::uint32_t h = Hash((std::uint32_t)(cx * 73 + cy * 9173 + 17));
+        if (h % 5 == 0) {
+            double sx = (cx + 0.5) / 24.0 + ((h >> 8) % 100 - 50) / 2400.0;
+            double sy = (cy + 0.5) / 24.0 + ((h >> 16) % 100 - 50) / 2400.0;
+            double d = std::hypot(x - sx, y - sy) * 24.0;
+            double glow = std::exp(-d * d * 40.0) * (0.5 + ((h >> 4) % 50) / 100.0);
+            c = Over(c, {0.85, 0.9, 1.0, std::fmin(1.0, glow)});
+        }
+    }
+    // Grid floor in perspective below the horizon.
+    if (y > horizon) {
+        double depth = (y - horizon);
+        double zf = 0.08 / depth;                   // distance into the floor
+        double xf = (x - 0.5) * zf * 6.0;           // sideways position
+        double along = std::fabs(std::fmod(zf * 3.0, 1.0) - 0.5);
+        double across = std::fabs(std::fmod(xf + 100.5, 1.0) - 0.5);
+        double width = 0.04 / std::fmax(zf, 0.2);
+        double line = std::fmax(along > 0.5 - width ? 1.0 : 0.0, across > 0.5 - width ? 1.0 : 0.0);
+        c = Over(c, {0.5, 0.7, 1.0, line * std::fmin(1.0, depth * 4.0) * 0.7});
+    }
+    // The planet and its fogged mirror image.
+    const double px = 0.5, py = 0.40, pr = 0.22;
+    double u = (x - px) / pr, v = (y - py) / pr;
+    if (u * u + v * v < 1.0) {
+        c = Over(c, Planet(u, -v, 1.0));
+    }
+    double my = 2.0 * (horizon + 0.0) - py;
+    double mv = (y - my) / pr;
+    if (y > horizon && u * u + mv * mv < 1.0) {
+        Rgba m = Planet(u, mv, 0.45);
+        m.a = 0.9;
+        c = Over(c, m);
+    }
+    return c;
+}
+
+int main(int argc, char** argv) {
+    if (argc != 3 || std::atoi(argv[1]) < 16 || std::atoi(argv[1]) > 1024) {
+        std::fprintf(stderr, "usage: veltmoor-icon SIZE FILE.png  (SIZE 16..1024)\n");
+        return 2;
+    }
+    const int size = std::atoi(argv[1]);
+    const int grid = 4; // supersampling per axis
+    std::vector<png_byte> pixels((size_t)size * size * 4);
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            double r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < grid; ++sy) {
+                for (int sx = 0; sx < grid; ++sx) {
+                    Rgba s = Sample((px + (sx + 0.5) / grid) / size, (py + (sy + 0.5) / grid) / size);
+                    r += s.r * s.a;
+                    g += s.g * s.a;
+                    b += s.b * s.a;
+                    a += s.a;
+                }
+            }
+            png_byte* out = &pixels[((size_t)py * size + px) * 4];
+            out[0] = a > 0 ? (png_byte)std::lround(255.0 * r / a) : 0;
+            out[1] = a > 0 ? (png_byte)std::lround(255.0 * g / a) : 0;
+            out[2] = a > 0 ? (png_byte)std::lround(255.0 * b / a) : 0;
+            out[3] = (png_byte)std::lround(255.0 * a / (grid * grid));
+        }
+    }
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = (png_uint_32)size;
+    image.height = (png_uint_32)size;
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, argv[2], 0, pixels.data(), 0, nullptr)) {
+        std::fprintf(stderr, "veltmoor-icon: cannot write %s: %s\n", argv[2], image.message);
+        return 1;
+    }
+    return 0;
+}
