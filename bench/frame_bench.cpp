@@ -4,10 +4,12 @@
 // our own CPU work (camera, colour sequence) without the rendering.
 //
 // Usage: veltmoor-bench-frame --calls=LIST --images=DIR [--size=WxH]
-//        [benchmark flags]
+//        [--rounds=N] [benchmark flags]
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,15 @@
 
 static std::vector<ReplayCall> recorded;
 static GLuint frameList;
+
+static double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
 
 // Heap allocations per iteration since `start`, as benchmark counters.
 static void CountAllocations(benchmark::State& state, const AllocCounts& start) {
@@ -64,6 +75,50 @@ static void DisplayList(benchmark::State& state) {
         glFinish();
     }
     CountAllocations(state, start);
+}
+
+// The three above taken in turn, round after round, each timed on its own
+// (the order rotates): their medians and ratios share the machine's noise.
+static void SideBySide(benchmark::State& state) {
+    const int kinds = 3;
+    std::vector<double> times[kinds];
+    for (auto& list : times) {
+        list.reserve(state.max_iterations);
+    }
+    std::vector<double> ratios;
+    ratios.reserve(state.max_iterations);
+    int round = 0;
+    for (auto _ : state) {
+        double took[kinds] = {};
+        for (int step = 0; step < kinds; ++step) {
+            int kind = (round + step) % kinds;
+            auto began = std::chrono::steady_clock::now();
+            if (kind == 0) {
+                RenderFrame();
+            } else if (kind == 1) {
+                Replay(recorded);
+            } else {
+                glCallList(frameList);
+            }
+            glFinish();
+            took[kind] = std::chrono::duration<double, std::milli>(
+                             std::chrono::steady_clock::now() - began)
+                             .count();
+        }
+        for (int kind = 0; kind < kinds; ++kind) {
+            times[kind].push_back(took[kind]);
+        }
+        ratios.push_back(took[0] / took[1]);
+        ++round;
+    }
+    double frame = Median(times[0]);
+    double replay = Median(times[1]);
+    double list = Median(times[2]);
+    state.counters["frame_ms"] = frame;
+    state.counters["replay_ms"] = replay;
+    state.counters["list_ms"] = list;
+    state.counters["frame_per_replay"] = Median(ratios);
+    state.counters["frame_per_list"] = frame / list;
 }
 
 // The camera's per-frame poll and update; state(0) != 0 holds Left and Up.
@@ -165,6 +220,7 @@ int main(int argc, char** argv) {
     std::string calls = TakeFlag(&argc, argv, "calls", "frame.calls");
     std::string images = TakeFlag(&argc, argv, "images", ".");
     std::string size = TakeFlag(&argc, argv, "size", "1000x400");
+    int rounds = std::atoi(TakeFlag(&argc, argv, "rounds", "200").c_str());
     int width = 0;
     int height = 0;
     if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
@@ -183,16 +239,20 @@ int main(int argc, char** argv) {
     }
 
     // Frames 1 and 2 by the program, then frame 2 again from the list and
-    // from the display list: all three must leave the same pixels.
+    // from the display list: all three must leave the same pixels. The wire
+    // group blends over what the last frame left, so each starts from black.
     RenderFrame();
+    glClear(GL_COLOR_BUFFER_BIT);
     RenderFrame();
     std::vector<unsigned char> frame = ReadPixels(width, height);
+    glClear(GL_COLOR_BUFFER_BIT);
     Replay(recorded);
     long replayDiffers = CountDifferent(frame, ReadPixels(width, height));
     frameList = glGenLists(1);
     glNewList(frameList, GL_COMPILE);
     Replay(recorded);
     glEndList();
+    glClear(GL_COLOR_BUFFER_BIT);
     glCallList(frameList);
     long listDiffers = CountDifferent(frame, ReadPixels(width, height));
 
@@ -212,6 +272,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("DisplayList", DisplayList)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("SideBySide", SideBySide)
+        ->Iterations(rounds > 0 ? rounds : 200)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("UpdateCamera", UpdateCameraOnly)

@@ -1,8 +1,9 @@
 // startup_probe.cpp -- a preloaded library that times start-up from outside
 // the program: from the exec (VELTMOOR_PROBE_START, set by timed_exec) to the
 // end of the first SDL_GL_SwapWindow, with the time spent in video start-up,
-// window and context creation, reading the .bmp files (fopen to fclose) and
-// uploading them. At the first swap it writes one line to standard error and
+// window and context creation, showing the window, reading the .bmp files
+// (fopen to fclose), uploading them, and from there to the first swap (the
+// first frame). At the first swap it writes one line to standard error and
 // ends the process.
 
 #include <cstdio>
@@ -25,7 +26,9 @@ static long long Now() {
 
 static long long start;    // the exec
 static long long loaded;   // libraries loaded, constructors running
-static long long videoInit, windows, contexts, images, uploads;
+static long long videoInit, windows, contexts, images, uploads, showing;
+static long long firstWindow;  // the first SDL_CreateWindow alone
+static long long setupDone;    // the last image read or upload ended
 static FILE* openImages[8];
 static long long openedAt[8];
 
@@ -79,7 +82,8 @@ extern "C" int fclose(FILE* file) {
     int result = next(file);
     for (int i = 0; i < 8; ++i) {
         if (file && openImages[i] == file) {
-            images += Now() - openedAt[i];
+            setupDone = Now();
+            images += setupDone - openedAt[i];
             openImages[i] = nullptr;
         }
     }
@@ -100,7 +104,9 @@ extern "C" SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, 
         Next<SDL_Window* (*)(const char*, int, int, int, int, unsigned)>("SDL_CreateWindow");
     long long began = Now();
     SDL_Window* result = next(title, x, y, w, h, flags);
-    windows += Now() - began;
+    long long took = Now() - began;
+    firstWindow = windows == 0 ? took : firstWindow;
+    windows += took;
     return result;
 }
 
@@ -118,7 +124,27 @@ extern "C" void glTexImage2D(GLenum target, GLint level, GLint internalFormat, G
     static auto next = Next<decltype(&glTexImage2D)>("glTexImage2D");
     long long began = Now();
     next(target, level, internalFormat, width, height, border, format, type, pixels);
-    uploads += Now() - began;
+    setupDone = Now();
+    uploads += setupDone - began;
+}
+
+// Showing, raising and focusing the window, as the shell does after the context.
+static void TimeShowing(const char* name, SDL_Window* window) {
+    auto next = Next<void (*)(SDL_Window*)>(name);
+    long long began = Now();
+    next(window);
+    showing += Now() - began;
+}
+
+extern "C" void SDL_ShowWindow(SDL_Window* window) { TimeShowing("SDL_ShowWindow", window); }
+extern "C" void SDL_RaiseWindow(SDL_Window* window) { TimeShowing("SDL_RaiseWindow", window); }
+
+extern "C" int SDL_SetWindowInputFocus(SDL_Window* window) {
+    static auto next = Next<int (*)(SDL_Window*)>("SDL_SetWindowInputFocus");
+    long long began = Now();
+    int result = next(window);
+    showing += Now() - began;
+    return result;
 }
 
 extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
@@ -129,10 +155,11 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     auto ms = [](long long ns) { return (double)ns / 1e6; };
     std::fprintf(stderr,
                  "startup total_ms=%.3f loading_ms=%.3f video_init_ms=%.3f windows_ms=%.3f "
-                 "context_ms=%.3f images_ms=%.3f upload_ms=%.3f before_swap_ms=%.3f "
-                 "first_swap_ms=%.3f\n",
-                 ms(end - start), ms(loaded - start), ms(videoInit), ms(windows), ms(contexts),
-                 ms(images), ms(uploads), ms(began - start), ms(end - began));
+                 "first_window_ms=%.3f context_ms=%.3f showing_ms=%.3f images_ms=%.3f "
+                 "upload_ms=%.3f setup_to_swap_ms=%.3f first_swap_ms=%.3f\n",
+                 ms(end - start), ms(loaded - start), ms(videoInit), ms(windows),
+                 ms(firstWindow), ms(contexts), ms(showing), ms(images), ms(uploads),
+                 ms(began - setupDone), ms(end - began));
     std::fflush(stderr);
     _exit(0);
 }

@@ -9,6 +9,8 @@
 
 // Passes between two frame-rate readouts.
 static const int kPassesPerReadout = 100;
+// Returned when start-up failed: no quit message was ever taken.
+static const int kStartupFailedCode = 1;
 
 // Owns the whole run; returns the exit code. The arguments are not used.
 int WinMain(ModuleHandle, ModuleHandle, char*, int) {
@@ -21,7 +23,8 @@ int WinMain(ModuleHandle, ModuleHandle, char*, int) {
     // "%0.1f" of the largest double needs 309 digits, the point and one more.
     char title[320];
 
-    if (!OpenMainWindow("Veltmoor", 1000, 400, 32)) {
+    int started = OpenMainWindow("Veltmoor", 1000, 400, 32);
+    if (!started) {
         done = 1;
     }
     // Taken after start-up so the first interval leaves window creation,
@@ -60,6 +63,5 @@ int WinMain(ModuleHandle, ModuleHandle, char*, int) {
 
     ReleaseQuadrics();
     CloseMainWindow();
-    // After a failed start-up no quit message was taken and wParam is still 0.
-    return (int)message.wParam;
+    return started ? (int)message.wParam : kStartupFailedCode;
 }

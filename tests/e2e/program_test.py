@@ -12,6 +12,8 @@ import re
 import signal
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
 import tempfile
 import time
 import unittest
@@ -148,8 +150,8 @@ class ProgramTest(unittest.TestCase):
         code = program.wait(timeout=20)
         self.assertIsNotNone(code, "the program hangs without a display")
         self.assertIn("Error: Unable to register the window class", program.stderr())
-        # After a failed start-up no quit request was taken: the code is 0.
-        self.assertEqual(code, 0)
+        # A failed start-up exits with 1; every quit request exits with 0.
+        self.assertEqual(code, 1)
 
 
 if __name__ == "__main__":

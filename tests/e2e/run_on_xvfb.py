@@ -5,6 +5,8 @@ own and returns the command's exit code; the server is killed afterwards."""
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree clean
+
 from xsession import XServer
 
 

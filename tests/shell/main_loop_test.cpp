@@ -202,7 +202,7 @@ TEST_F(MainLoopTest, MinimisedWindowDrawsNothingButTheReadoutGoesOn) {
 
 TEST_F(MainLoopTest, FailedStartupRunsNoPassAndTearsDown) {
     StubSetSetupResult(0);
-    Run();
+    EXPECT_EQ(Run(), 1) << "a failed start-up exits non-zero";
 
     EXPECT_EQ(CountCalls(kPeek), 0);
     EXPECT_EQ(CountCalls("RenderFrame"), 0);
