@@ -34,7 +34,9 @@ extern "C" void* realloc(void* block, size_t size) {
     return __libc_realloc(block, size);
 }
 
-extern "C" void free(void* block) { __libc_free(block); }
+extern "C" void free(void* block) {
+    __libc_free(block);
+}
 
 void* operator new(size_t size) {
     news.fetch_add(1, std::memory_order_relaxed);
@@ -45,11 +47,21 @@ void* operator new(size_t size) {
     return block;
 }
 
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
-void operator delete[](void* block, size_t) noexcept { std::free(block); }
+void* operator new[](size_t size) {
+    return operator new(size);
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, size_t) noexcept {
+    std::free(block);
+}
 
 AllocCounts CurrentAllocCounts() {
     return {mallocs.load(std::memory_order_relaxed), news.load(std::memory_order_relaxed)};

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         if (++passes == 100) {
             Uint64 now = SDL_GetPerformanceCounter();
             char title[64];
-            std::snprintf(title, sizeof title, "%0.1f", 100.0 * frequency / (double)(now - previous));
+            std::snprintf(title, sizeof title, "%0.1f",
+                          100.0 * frequency / (double)(now - previous));
             SDL_SetWindowTitle(window, title);
             previous = now;
             passes = 0;

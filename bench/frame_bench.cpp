@@ -26,7 +26,8 @@
 #include "shell/window.h"
 #include "tools/harness/gl_context.h"
 
-static std::vector<ReplayCall> recorded;
+// Recorded frames 2, 3, ...: SideBySide replays the frame RenderFrame draws.
+static std::vector<ReplayFrame> recorded;
 static GLuint frameList;
 
 static double Median(std::vector<double> values) {
@@ -61,7 +62,7 @@ static void RenderFrameFinished(benchmark::State& state) {
 static void ReplayImmediate(benchmark::State& state) {
     AllocCounts start = CurrentAllocCounts();
     for (auto _ : state) {
-        Replay(recorded);
+        Replay(recorded[0]);
         glFinish();
     }
     CountAllocations(state, start);
@@ -79,6 +80,8 @@ static void DisplayList(benchmark::State& state) {
 
 // The three above taken in turn, round after round, each timed on its own
 // (the order rotates): their medians and ratios share the machine's noise.
+// Runs first, from frame 3, so that round r replays the very frame (r + 3)
+// RenderFrame draws; the display list stays frame 2.
 static void SideBySide(benchmark::State& state) {
     const int kinds = 3;
     std::vector<double> times[kinds];
@@ -96,14 +99,14 @@ static void SideBySide(benchmark::State& state) {
             if (kind == 0) {
                 RenderFrame();
             } else if (kind == 1) {
-                Replay(recorded);
+                Replay(recorded[(size_t)(round + 1) % recorded.size()]);
             } else {
                 glCallList(frameList);
             }
             glFinish();
-            took[kind] = std::chrono::duration<double, std::milli>(
-                             std::chrono::steady_clock::now() - began)
-                             .count();
+            took[kind] =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+                    .count();
         }
         for (int kind = 0; kind < kinds; ++kind) {
             times[kind].push_back(took[kind]);
@@ -119,6 +122,7 @@ static void SideBySide(benchmark::State& state) {
     state.counters["list_ms"] = list;
     state.counters["frame_per_replay"] = Median(ratios);
     state.counters["frame_per_list"] = frame / list;
+    state.counters["peak_rss_kib"] = (double)PeakResidentKiB();
 }
 
 // The camera's per-frame poll and update; state(0) != 0 holds Left and Up.
@@ -221,6 +225,9 @@ int main(int argc, char** argv) {
     std::string images = TakeFlag(&argc, argv, "images", ".");
     std::string size = TakeFlag(&argc, argv, "size", "1000x400");
     int rounds = std::atoi(TakeFlag(&argc, argv, "rounds", "200").c_str());
+    if (rounds <= 0) {
+        rounds = 200;
+    }
     int width = 0;
     int height = 0;
     if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
@@ -233,8 +240,13 @@ int main(int argc, char** argv) {
     if (!SetUpSceneIn(images)) {
         return 1;
     }
-    recorded = LoadReplay(calls.c_str());
-    if (recorded.empty()) {
+    recorded = LoadReplayFrames(calls.c_str());
+    if (recorded.empty() || recorded[0].empty()) {
+        return 1;
+    }
+    if (recorded.size() < (size_t)rounds + 1) {
+        std::fprintf(stderr, "frame bench: %d rounds need %d recorded frames, the list has %zu\n",
+                     rounds, rounds + 1, recorded.size());
         return 1;
     }
 
@@ -246,11 +258,11 @@ int main(int argc, char** argv) {
     RenderFrame();
     std::vector<unsigned char> frame = ReadPixels(width, height);
     glClear(GL_COLOR_BUFFER_BIT);
-    Replay(recorded);
+    Replay(recorded[0]);
     long replayDiffers = CountDifferent(frame, ReadPixels(width, height));
     frameList = glGenLists(1);
     glNewList(frameList, GL_COMPILE);
-    Replay(recorded);
+    Replay(recorded[0]);
     glEndList();
     glClear(GL_COLOR_BUFFER_BIT);
     glCallList(frameList);
@@ -259,12 +271,17 @@ int main(int argc, char** argv) {
     const char* threads = std::getenv("LP_NUM_THREADS");
     benchmark::AddCustomContext("size", size);
     benchmark::AddCustomContext("lp_num_threads", threads ? threads : "default");
-    benchmark::AddCustomContext("recorded_calls", std::to_string(recorded.size()));
+    benchmark::AddCustomContext("recorded_frames", std::to_string(recorded.size()));
+    benchmark::AddCustomContext("recorded_calls", std::to_string(recorded[0].size()));
     benchmark::AddCustomContext("replay_pixels_differing", std::to_string(replayDiffers));
     benchmark::AddCustomContext("list_pixels_differing", std::to_string(listDiffers));
     benchmark::AddCustomContext("renderer", (const char*)glGetString(GL_RENDERER));
     benchmark::AddCustomContext("gl_version", (const char*)glGetString(GL_VERSION));
 
+    benchmark::RegisterBenchmark("SideBySide", SideBySide)
+        ->Iterations(rounds)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("RenderFrame", RenderFrameFinished)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -272,10 +289,6 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("DisplayList", DisplayList)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("SideBySide", SideBySide)
-        ->Iterations(rounds > 0 ? rounds : 200)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("UpdateCamera", UpdateCameraOnly)
@@ -289,7 +302,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("peak resident size: %ld KiB\n", PeakResidentKiB());
     benchmark::Shutdown();
     glDeleteLists(frameList, 1);
     ReleaseQuadrics();

@@ -1,4 +1,4 @@
-// replay.cpp -- reading a recorded call list and issuing it again.
+// replay.cpp -- reading recorded call lists and issuing them again.
 
 #include "bench/replay.h"
 
@@ -10,16 +10,17 @@
 #include "scene/scene.h"
 
 static const char* const kOpNames[] = {
-    "glColor3f",    "glMateriali",  "glTranslatef", "glRotatef",      "glScalef",
-    "glPushMatrix", "glPopMatrix",  "glPushAttrib", "glPopAttrib",    "glEnable",
-    "glDisable",    "glBindTexture", "glMatrixMode", "glShadeModel",  "glLoadIdentity",
-    "glClear",      "glLightfv",    "glBegin",      "glEnd",          "glVertex3i",
-    "glTexCoord2i", "glVertex3f",   "glNormal3f",   "glTexCoord2f",   "gluLookAt",
-    "gluCylinder",  "gluDisk",      "gluSphere",
+    "glColor3f",    "glMateriali",  "glTranslatef",   "glRotatef",  "glScalef",   "glPushMatrix",
+    "glPopMatrix",  "glPushAttrib", "glPopAttrib",    "glEnable",   "glDisable",  "glBindTexture",
+    "glMatrixMode", "glShadeModel", "glLoadIdentity", "glClear",    "glLightfv",  "glBegin",
+    "glEnd",        "glVertex3i",   "glTexCoord2i",   "glVertex3f", "glNormal3f", "glTexCoord2f",
+    "gluLookAt",    "gluCylinder",  "gluDisk",        "gluSphere",
 };
 static const int kOpCount = (int)(sizeof kOpNames / sizeof kOpNames[0]);
 
-const char* ReplayOpName(ReplayOp op) { return kOpNames[(int)op]; }
+const char* ReplayOpName(ReplayOp op) {
+    return kOpNames[(int)op];
+}
 
 const char* ReplayRoleOf(const void* quadric, GLuint texture, bool isTexture) {
     if (isTexture) {
@@ -53,10 +54,10 @@ static bool BindRole(const std::string& role, ReplayCall* call) {
         GLUquadric* quadric;
         GLuint texture;
     } const roles[] = {
-        {"plain", plainQuadric, 0},    {"wire", wireQuadric, 0}, {"textured", texturedQuadric, 0},
-        {"flat", flatQuadric, 0},      {"rocket", nullptr, rocketTexture},
-        {"fire", nullptr, fireTexture}, {"stars", nullptr, starsTexture},
-        {"-", nullptr, 0},
+        {"plain", plainQuadric, 0},         {"wire", wireQuadric, 0},
+        {"textured", texturedQuadric, 0},   {"flat", flatQuadric, 0},
+        {"rocket", nullptr, rocketTexture}, {"fire", nullptr, fireTexture},
+        {"stars", nullptr, starsTexture},   {"-", nullptr, 0},
     };
     for (const auto& entry : roles) {
         if (role == entry.name) {
@@ -108,19 +109,23 @@ static void Decode(const double* a, int count, ReplayCall* call) {
     }
 }
 
-std::vector<ReplayCall> LoadReplay(const char* path) {
-    std::vector<ReplayCall> calls;
+std::vector<ReplayFrame> LoadReplayFrames(const char* path) {
+    std::vector<ReplayFrame> frames;
     std::ifstream in(path);
     if (!in) {
         std::fprintf(stderr, "replay: cannot read %s\n", path);
-        return calls;
+        return frames;
     }
     std::string line;
     while (std::getline(in, line)) {
+        if (line.compare(0, 6, "frame ") == 0) {
+            frames.emplace_back();
+            continue;
+        }
         std::istringstream fields(line);
         std::string name, role;
         int count = 0;
-        if (!(fields >> name >> role >> count) || count < 0 || count > 9) {
+        if (frames.empty() || !(fields >> name >> role >> count) || count < 0 || count > 9) {
             std::fprintf(stderr, "replay: malformed line: %s\n", line.c_str());
             return {};
         }
@@ -139,12 +144,12 @@ std::vector<ReplayCall> LoadReplay(const char* path) {
         }
         call.op = (ReplayOp)op;
         Decode(args, count, &call);
-        calls.push_back(call);
+        frames.back().push_back(call);
     }
-    return calls;
+    return frames;
 }
 
-void Replay(const std::vector<ReplayCall>& calls) {
+void Replay(const ReplayFrame& calls) {
     for (const ReplayCall& c : calls) {
         switch (c.op) {
         case ReplayOp::Color3f:
@@ -224,8 +229,7 @@ void Replay(const std::vector<ReplayCall>& calls) {
                       c.doubles[5], c.doubles[6], c.doubles[7], c.doubles[8]);
             break;
         case ReplayOp::Cylinder:
-            gluCylinder(c.quadric, c.doubles[0], c.doubles[1], c.doubles[2], c.ints[0],
-                        c.ints[1]);
+            gluCylinder(c.quadric, c.doubles[0], c.doubles[1], c.doubles[2], c.ints[0], c.ints[1]);
             break;
         case ReplayOp::Disk:
             gluDisk(c.quadric, c.doubles[0], c.doubles[1], c.ints[0], c.ints[1]);

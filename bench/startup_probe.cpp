@@ -24,11 +24,11 @@ static long long Now() {
     return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-static long long start;    // the exec
-static long long loaded;   // libraries loaded, constructors running
+static long long start;  // the exec
+static long long loaded; // libraries loaded, constructors running
 static long long videoInit, windows, contexts, images, uploads, showing;
-static long long firstWindow;  // the first SDL_CreateWindow alone
-static long long setupDone;    // the last image read or upload ended
+static long long firstWindow; // the first SDL_CreateWindow alone
+static long long setupDone;   // the last image read or upload ended
 static FILE* openImages[8];
 static long long openedAt[8];
 
@@ -136,8 +136,12 @@ static void TimeShowing(const char* name, SDL_Window* window) {
     showing += Now() - began;
 }
 
-extern "C" void SDL_ShowWindow(SDL_Window* window) { TimeShowing("SDL_ShowWindow", window); }
-extern "C" void SDL_RaiseWindow(SDL_Window* window) { TimeShowing("SDL_RaiseWindow", window); }
+extern "C" void SDL_ShowWindow(SDL_Window* window) {
+    TimeShowing("SDL_ShowWindow", window);
+}
+extern "C" void SDL_RaiseWindow(SDL_Window* window) {
+    TimeShowing("SDL_RaiseWindow", window);
+}
 
 extern "C" int SDL_SetWindowInputFocus(SDL_Window* window) {
     static auto next = Next<int (*)(SDL_Window*)>("SDL_SetWindowInputFocus");
@@ -157,9 +161,9 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
                  "startup total_ms=%.3f loading_ms=%.3f video_init_ms=%.3f windows_ms=%.3f "
                  "first_window_ms=%.3f context_ms=%.3f showing_ms=%.3f images_ms=%.3f "
                  "upload_ms=%.3f setup_to_swap_ms=%.3f first_swap_ms=%.3f\n",
-                 ms(end - start), ms(loaded - start), ms(videoInit), ms(windows),
-                 ms(firstWindow), ms(contexts), ms(showing), ms(images), ms(uploads),
-                 ms(began - setupDone), ms(end - began));
+                 ms(end - start), ms(loaded - start), ms(videoInit), ms(windows), ms(firstWindow),
+                 ms(contexts), ms(showing), ms(images), ms(uploads), ms(began - setupDone),
+                 ms(end - began));
     std::fflush(stderr);
     _exit(0);
 }

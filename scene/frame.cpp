@@ -14,6 +14,11 @@ static void DrawGroups() {
     DrawWireGroup(sceneAngle);
     DrawRocketGroup(sceneAngle);
     DrawFlatGroup();
+    // Mesa's glPopAttrib restores the current colour but leaves the colour
+    // material at the groups' last glColor3f; re-enabling colour material
+    // takes the current colour back in for the star box and the grid.
+    glDisable(GL_COLOR_MATERIAL);
+    glEnable(GL_COLOR_MATERIAL);
 }
 
 // Called once per loop pass while the window is active; the shell swaps.

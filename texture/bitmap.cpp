@@ -51,7 +51,35 @@ void ExchangeRedAndBlue(unsigned char* block, std::uint64_t length, std::uint64_
     }
 }
 
+// True when both sides are positive and no larger than any texture can be.
+bool SidesUsable(const BITMAPINFOHEADER* info) {
+    return info->biWidth > 0 && info->biHeight > 0 && info->biWidth <= kLargestSide &&
+           info->biHeight <= kLargestSide;
+}
+
+// Bytes in one row as stored and as uploaded: width * 3, padded to 4.
+std::uint64_t RowStride(const BITMAPINFOHEADER* info) {
+    return (static_cast<std::uint64_t>(info->biWidth) * 3 + 3) / 4 * 4;
+}
+
 } // namespace
+
+// With both sides capped these stay far below 2^64.
+std::uint64_t UploadLength(const BITMAPINFOHEADER* info) {
+    if (!SidesUsable(info)) {
+        return 0;
+    }
+    return RowStride(info) * static_cast<std::uint64_t>(info->biHeight);
+}
+
+// A length of 0 or one short of the rows is worked out from the rows.
+std::uint64_t PixelBlockLength(const BITMAPINFOHEADER* info) {
+    const std::uint64_t needed = UploadLength(info);
+    if (needed == 0) {
+        return 0;
+    }
+    return info->biSizeImage < needed ? needed : info->biSizeImage;
+}
 
 unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info) {
     std::FILE* file = std::fopen(fileName, "rb");
@@ -71,19 +99,14 @@ unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info) {
         return Refuse(file);
     }
     // Top-down bitmaps (negative height) are refused along with empty ones.
-    if (info->biWidth <= 0 || info->biHeight <= 0 || info->biWidth > kLargestSide ||
-        info->biHeight > kLargestSide) {
+    if (!SidesUsable(info)) {
         return Refuse(file);
     }
 
-    // Rows of width * 3 bytes, each padded to 4: what the upload will read.
-    // With both sides capped these stay far below 2^64.
     const std::uint64_t width = static_cast<std::uint64_t>(info->biWidth);
     const std::uint64_t height = static_cast<std::uint64_t>(info->biHeight);
-    const std::uint64_t stride = (width * 3 + 3) / 4 * 4;
-    const std::uint64_t needed = stride * height;
-    // A length of 0 or one short of the rows is worked out from the rows.
-    const std::uint64_t length = info->biSizeImage < needed ? needed : info->biSizeImage;
+    const std::uint64_t stride = RowStride(info);
+    const std::uint64_t length = PixelBlockLength(info);
 
     const long fileLength = FileLength(file);
     const std::uint64_t offset = header.bfOffBits;

@@ -35,6 +35,12 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40, "info header is 40 bytes");
 // Reads the file's pixels into one heap block, converted to RGB; the caller
 // frees it with std::free. Null when the file is missing or unusable.
 unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info);
+// Bytes the upload reads for this header: biHeight rows of biWidth * 3 bytes,
+// each padded to 4 (the default unpack alignment); 0 for refused sides.
+std::uint64_t UploadLength(const BITMAPINFOHEADER* info);
+// Length of the block the reader gives for this header: biSizeImage, or the
+// upload length when biSizeImage is smaller; 0 for refused sides.
+std::uint64_t PixelBlockLength(const BITMAPINFOHEADER* info);
 // Generates and binds a new texture in *texture, then fills it from the file.
 // Silent: an unusable file leaves the texture without an image.
 void CreateTextureFromFile(const char* fileName, GLuint* texture);

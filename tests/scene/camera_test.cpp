@@ -35,24 +35,29 @@ struct CameraCase {
 
 const int kCameraKeys[] = {VK_LEFT, VK_RIGHT, 'Z', 'A', VK_UP, VK_DOWN};
 
+// clang-format off
 const CameraCase kCases[] = {
+    // name, script, x, z, tolerance, heading, pitch, target: aheadX, rise, aheadZ, tolerance
     {"no key: level along -Z", {{1, {}}}, 0, 10, 0, -90, 0, 0, 0, -100, 1e-3},
     {"one frame Up", {{1, {VK_UP}}}, 0, 9.6, 1e-6, -90, 0, 0, 0, -100, 1e-3},
+    // 0.4 cos r with r rounded to single precision (unrounded: 5.307e-07)
+    {"one frame Up, rounded heading", {{1, {VK_UP}}}, 5.0703632557798672e-07, 9.599999994039857,
+     1e-14, -90, 0, 1.2675907950563918e-04, 0, -100, 1e-10},
     {"45 frames Right: along +X", {{45, {VK_RIGHT}}}, 0, 10, 0, 0, 0, 100, 0, 0, 1e-9},
     {"45 frames Left: along -X", {{45, {VK_LEFT}}}, 0, 10, 0, -180, 0, -100, 0, 0, 1e-3},
     {"225 frames Right: never wrapped", {{225, {VK_RIGHT}}}, 0, 10, 0, 360, 0, 100, 0, 0, 1e-3},
     {"into the -Z wall", {{530, {VK_UP}}}, kAny, -200, 0, -90, 0, 0, 0, -100, 1e-3},
     {"held against the -Z wall", {{530, {VK_UP}}, {70, {VK_UP}}, {20, {VK_UP, VK_LEFT}}},
      kAny, -200, 0, -130, 0, kAny, 0, kAny, 0},
-    {"into the +X wall", {{45, {VK_RIGHT}}, {600, {VK_UP}}}, 200, 10, 1e-9, 0, 0, 100, 0, 0,
-     1e-9},
-    {"Up and Down cancel", {{50, {VK_UP, VK_DOWN, VK_RIGHT}}}, 0, 10, 1e-12, 10, 0, kAny, 0,
-     kAny, 0},
+    {"into the +X wall", {{45, {VK_RIGHT}}, {600, {VK_UP}}}, 200, 10, 1e-9, 0, 0, 100, 0, 0, 1e-9},
+    {"Up and Down cancel", {{50, {VK_UP, VK_DOWN, VK_RIGHT}}}, 0, 10, 1e-12, 10, 0,
+     kAny, 0, kAny, 0},
     {"45 frames Z: 45 degrees up", {{45, {'Z'}}}, 0, 10, 0, -90, 90, 0, 100, -100, 1e-3},
     {"90 frames Z: level again", {{90, {'Z'}}}, 0, 10, 0, -90, 180, 0, 0, -100, 1e-3},
     {"45 frames A: 45 degrees down", {{45, {'A'}}}, 0, 10, 0, -90, -90, 0, -100, -100, 1e-3},
     {"Z and A cancel", {{30, {'Z', 'A'}}}, 0, 10, 0, -90, 0, 0, 0, -100, 1e-3},
 };
+// clang-format on
 
 class CameraFlight : public ::testing::TestWithParam<CameraCase> {
   protected:

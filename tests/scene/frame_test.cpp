@@ -61,7 +61,8 @@ class Frame : public ::testing::Test {
 };
 
 bool IsShape(const GlCall& call) {
-    return std::strcmp(call.name, "gluCylinder") == 0 || std::strcmp(call.name, "gluDisk") == 0 || std::strcmp(call.name, "gluSphere") == 0;
+    return std::strcmp(call.name, "gluCylinder") == 0 || std::strcmp(call.name, "gluDisk") == 0 ||
+           std::strcmp(call.name, "gluSphere") == 0;
 }
 
 // Positions in calls of every call equal to the given one.
@@ -106,8 +107,8 @@ TEST_F(Frame, ViewClearAndLightTwice) {
         std::vector<GlCall> calls = RecordFrame({VK_UP, VK_RIGHT, 'Z'});
         ASSERT_GE(calls.size(), 4u);
         EXPECT_EQ(calls[0], Gl("glLoadIdentity"));
-        EXPECT_EQ(calls[1], Gl("gluLookAt", {cameraX, cameraY, cameraZ, lookAtX, lookAtY, lookAtZ,
-                                             0, 1, 0}));
+        EXPECT_EQ(calls[1],
+                  Gl("gluLookAt", {cameraX, cameraY, cameraZ, lookAtX, lookAtY, lookAtZ, 0, 1, 0}));
         EXPECT_EQ(calls[2], Gl("glClear", {GL_DEPTH_BUFFER_BIT}));
         EXPECT_EQ(calls[3], light);
         EXPECT_EQ(GlCallsNamed("glClear").size(), 1u) << "frame " << frame;
@@ -154,16 +155,20 @@ TEST_F(Frame, StarBoxFaces) {
     struct Corner {
         int s, t, x, y, z;
     };
-    const Corner faces[5][4] = {
-        {{0, 0, -250, 0, -250}, {0, 2, 250, 0, -250}, {1, 2, 250, 250, -250},
-         {1, 0, -250, 250, -250}},
-        {{0, 0, 250, 0, -250}, {0, 2, 250, 0, 250}, {1, 2, 250, 250, 250}, {1, 0, 250, 250, -250}},
-        {{0, 0, 250, 0, 250}, {0, 2, -250, 0, 250}, {1, 2, -250, 250, 250}, {1, 0, 250, 250, 250}},
-        {{0, 0, -250, 0, 250}, {0, 2, -250, 0, -250}, {1, 2, -250, 250, -250},
-         {1, 0, -250, 250, 250}},
-        {{0, 0, -250, 250, -250}, {0, 2, 250, 250, -250}, {2, 2, 250, 250, 250},
-         {2, 0, -250, 250, 250}},
+    // clang-format off
+    const Corner faces[5][4] = { // (s, t), then (x, y, z) of each corner
+        {{0, 0, -250, 0, -250}, {0, 2, 250, 0, -250},
+         {1, 2, 250, 250, -250}, {1, 0, -250, 250, -250}}, // back wall
+        {{0, 0, 250, 0, -250}, {0, 2, 250, 0, 250},
+         {1, 2, 250, 250, 250}, {1, 0, 250, 250, -250}},   // right wall
+        {{0, 0, 250, 0, 250}, {0, 2, -250, 0, 250},
+         {1, 2, -250, 250, 250}, {1, 0, 250, 250, 250}},   // front wall
+        {{0, 0, -250, 0, 250}, {0, 2, -250, 0, -250},
+         {1, 2, -250, 250, -250}, {1, 0, -250, 250, 250}}, // left wall
+        {{0, 0, -250, 250, -250}, {0, 2, 250, 250, -250},
+         {2, 2, 250, 250, 250}, {2, 0, -250, 250, 250}},   // ceiling
     };
+    // clang-format on
     std::vector<GlCall> box = {Gl("glEnable", {GL_TEXTURE_2D}),
                                Gl("glBindTexture", {GL_TEXTURE_2D, (double)starsTexture}),
                                Gl("glBegin", {GL_QUADS})};
@@ -182,7 +187,8 @@ TEST_F(Frame, StarBoxFaces) {
     for (size_t start : starts) {
         ASSERT_GE(start, 2u);
         ASSERT_LE(start - 2 + box.size(), calls.size());
-        std::vector<GlCall> drawn(calls.begin() + start - 2, calls.begin() + start - 2 + box.size());
+        std::vector<GlCall> drawn(calls.begin() + start - 2,
+                                  calls.begin() + start - 2 + box.size());
         EXPECT_EQ(drawn, box);
         for (size_t face = 0; face < 5; ++face) {
             int onFloor = 0;

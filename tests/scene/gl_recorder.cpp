@@ -55,16 +55,22 @@ std::string ToText(const GlCall& call) {
     return text.str();
 }
 
-std::ostream& operator<<(std::ostream& out, const GlCall& call) { return out << ToText(call); }
+std::ostream& operator<<(std::ostream& out, const GlCall& call) {
+    return out << ToText(call);
+}
 
-const std::vector<GlCall>& GlCalls() { return calls; }
+const std::vector<GlCall>& GlCalls() {
+    return calls;
+}
 
 void ClearGlCalls() {
     calls.clear();
     hiddenCalls = 0;
 }
 
-long HiddenGlCalls() { return hiddenCalls; }
+long HiddenGlCalls() {
+    return hiddenCalls;
+}
 
 std::vector<GlCall> GlCallsNamed(const char* name) {
     std::vector<GlCall> named;
@@ -109,7 +115,8 @@ static void Record(const char* name, std::initializer_list<double> args) {
     next(__VA_ARGS__);                                                                             \
     --gluDepth
 
-#define ARGS(...) {__VA_ARGS__}
+#define ARGS(...)                                                                                  \
+    { __VA_ARGS__ }
 
 // ---- OpenGL ----
 
@@ -255,8 +262,8 @@ void glTexCoord2f(GLfloat s, GLfloat t) {
 void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
                GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ) {
     FORWARD_GLU(gluLookAt, nullptr,
-                ARGS(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ), eyeX, eyeY,
-                eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
+                ARGS(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ), eyeX, eyeY, eyeZ,
+                centerX, centerY, centerZ, upX, upY, upZ);
 }
 
 void gluCylinder(GLUquadric* quadric, GLdouble base, GLdouble top, GLdouble height, GLint slices,
@@ -266,11 +273,11 @@ void gluCylinder(GLUquadric* quadric, GLdouble base, GLdouble top, GLdouble heig
 }
 
 void gluDisk(GLUquadric* quadric, GLdouble inner, GLdouble outer, GLint slices, GLint loops) {
-    FORWARD_GLU(gluDisk, quadric, ARGS(inner, outer, (double)slices, (double)loops), quadric,
-                inner, outer, slices, loops);
+    FORWARD_GLU(gluDisk, quadric, ARGS(inner, outer, (double)slices, (double)loops), quadric, inner,
+                outer, slices, loops);
 }
 
 void gluSphere(GLUquadric* quadric, GLdouble radius, GLint slices, GLint stacks) {
-    FORWARD_GLU(gluSphere, quadric, ARGS(radius, (double)slices, (double)stacks), quadric,
-                radius, slices, stacks);
+    FORWARD_GLU(gluSphere, quadric, ARGS(radius, (double)slices, (double)stacks), quadric, radius,
+                slices, stacks);
 }

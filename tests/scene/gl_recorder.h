@@ -24,10 +24,11 @@ struct GlCall {
 };
 
 // An expected call, for comparing with ==.
-GlCall Gl(const char* name, std::initializer_list<double> args = {},
-          const void* object = nullptr);
+GlCall Gl(const char* name, std::initializer_list<double> args = {}, const void* object = nullptr);
 bool operator==(const GlCall& a, const GlCall& b);
-inline bool operator!=(const GlCall& a, const GlCall& b) { return !(a == b); }
+inline bool operator!=(const GlCall& a, const GlCall& b) {
+    return !(a == b);
+}
 std::string ToText(const GlCall& call);
 std::ostream& operator<<(std::ostream& out, const GlCall& call);
 

@@ -58,15 +58,21 @@ std::vector<GlCall> ReferenceSequence::Material() {
     return {Shininess(shininess), Colour(red, green, blue)};
 }
 
-GlCall Translate(float x, float y, float z) { return Gl("glTranslatef", {x, y, z}); }
+GlCall Translate(float x, float y, float z) {
+    return Gl("glTranslatef", {x, y, z});
+}
 GlCall Rotate(float angle, float x, float y, float z) {
     return Gl("glRotatef", {angle, x, y, z});
 }
-GlCall Scale(float x, float y, float z) { return Gl("glScalef", {x, y, z}); }
+GlCall Scale(float x, float y, float z) {
+    return Gl("glScalef", {x, y, z});
+}
 GlCall Shininess(int value) {
     return Gl("glMateriali", {GL_FRONT_AND_BACK, GL_SHININESS, (double)value});
 }
-GlCall Colour(float red, float green, float blue) { return Gl("glColor3f", {red, green, blue}); }
+GlCall Colour(float red, float green, float blue) {
+    return Gl("glColor3f", {red, green, blue});
+}
 
 GlCall Cylinder(GLUquadric* quadric, double base, double top, double height, int slices,
                 int stacks) {

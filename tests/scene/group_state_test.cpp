@@ -71,13 +71,14 @@ TEST_P(GroupLeaves, StateAsFoundBlendingOffSmoothShading) {
     glPopMatrix();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, GroupLeaves,
-    ::testing::Values(GroupCase{"plain", [] { DrawPlainGroup(45); }},
-                      GroupCase{"wire", [] { DrawWireGroup(45); }},
-                      GroupCase{"flat", [] { DrawFlatGroup(); }},
-                      GroupCase{"rocket", [] { DrawRocketGroup(45); }}),
-    [](const ::testing::TestParamInfo<GroupCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Groups, GroupLeaves,
+                         ::testing::Values(GroupCase{"plain", [] { DrawPlainGroup(45); }},
+                                           GroupCase{"wire", [] { DrawWireGroup(45); }},
+                                           GroupCase{"flat", [] { DrawFlatGroup(); }},
+                                           GroupCase{"rocket", [] { DrawRocketGroup(45); }}),
+                         [](const ::testing::TestParamInfo<GroupCase>& info) {
+                             return info.param.name;
+                         });
 
 // The rocket's own leftovers: the fire texture bound and shininess 128.
 TEST_F(GroupTest, RocketLeavesFireTextureAndShininess128) {

@@ -126,7 +126,7 @@ TEST_F(RandomSequence, ColourIsTheDrawTimesTheScaleFactor) {
     for (int draw = 0; draw <= 32767; ++draw) {
         SeedRandom(SeedFor(draw));
         float blue = RandomColor().blue;
-        float product = (float)((double)draw * (double)kScale);
+        float product = (float)draw * kScale; // exact product, rounded once
         float quotient = (float)draw / 32767.0f;
         ASSERT_EQ(blue, product) << "draw " << draw;
         if (product != quotient) {

@@ -72,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(Angles, RocketGroup, ::testing::Values(0.0f, 45.0f, 90.
 TEST_F(GroupTest, RocketCycles) {
     const std::vector<GlCall> shininess = {Shininess(128), Shininess(20), Shininess(84),
                                            Shininess(128), Shininess(128)};
-    const std::vector<GlCall> colours = {
-        Colour(1, 1, 1), Colour(1, 1, 1), Colour(0.613330483f, 0.122196108f, 0.268013537f),
-        Colour(1, 1, 1), Colour(0.2f, 0.2f, 0.2f)};
+    const std::vector<GlCall> colours = {Colour(1, 1, 1), Colour(1, 1, 1),
+                                         Colour(0.613330483f, 0.122196108f, 0.268013537f),
+                                         Colour(1, 1, 1), Colour(0.2f, 0.2f, 0.2f)};
     std::vector<int> wraps;
     float previousX = 30.0f;
     for (int call = 1; call <= 15600; ++call) {

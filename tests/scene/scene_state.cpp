@@ -14,9 +14,9 @@ struct SceneState {
     float pulseScale, pulseStep, rocketX, rocketZ, flameScroll;
 };
 
-const SceneState initial = {cameraX,       cameraY,     cameraZ,    lookAtX,    lookAtY,
-                            lookAtZ,       cameraHeading, cameraPitch, sceneAngle, randomState,
-                            pulseScale,    pulseStep,   rocketX,    rocketZ,    flameScroll};
+const SceneState initial = {cameraX,    cameraY,       cameraZ,     lookAtX,    lookAtY,
+                            lookAtZ,    cameraHeading, cameraPitch, sceneAngle, randomState,
+                            pulseScale, pulseStep,     rocketX,     rocketZ,    flameScroll};
 
 } // namespace
 

@@ -39,6 +39,11 @@ bool CheckImageFolder(const std::string& folder, std::string* error) {
 }
 
 bool PrepareOutputFolder(const std::string& folder, std::string* error) {
+    struct stat status;
+    if (stat(folder.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
+        *error = "output folder " + folder + " is not a folder";
+        return false;
+    }
     if (!IsFolder(folder) && mkdir(folder.c_str(), 0777) != 0) {
         *error = "cannot make output folder " + folder + ": " + std::strerror(errno);
         return false;

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# bench.sh -- builds the benchmarks in Release and prints the performance
+# table: the headless frame beside its replay limit and display list, our
+# own CPU work, allocations, window sizes and llvmpipe thread counts, then
+# the program and a clear-and-swap loop on Xvfb, and start-up.
+#
+# Usage: scripts/bench.sh
+#   BUILD_DIR    Release build folder (default: build-bench)
+#   BENCH_ROUNDS side-by-side rounds per headless run (default: 200)
+# Results land in $BUILD_DIR/bench/results; the table also goes to stdout.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$repo/build-bench}
+rounds=${BENCH_ROUNDS:-200}
+out=$build/bench/results
+bench=$build/bench
+run=$build/run
+
+"$repo/scripts/deps.sh"
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target bench -j "$(nproc)" >/dev/null
+rm -rf "$out"
+mkdir -p "$out"
+
+echo "recording the calls of frames 2 .. $((rounds + 2))" >&2
+"$bench/veltmoor-bench-record" "$run" "$out/frame.calls" $((rounds + 1)) >&2
+
+# One frame-bench process: size, filter, json file; LP_NUM_THREADS from the caller.
+frame_bench() {
+    "$bench/veltmoor-bench-frame" --calls="$out/frame.calls" --images="$run" --size="$1" \
+        --rounds="$rounds" --benchmark_filter="$2" --benchmark_out="$out/$3" \
+        --benchmark_out_format=json >/dev/null 2>>"$out/frame-bench.log"
+}
+
+echo "headless frame at 1000x400, our own CPU work" >&2
+frame_bench 1000x400 . frame-1000x400.json
+"$bench/veltmoor-bench-cpu" --benchmark_out="$out/cpu.json" --benchmark_out_format=json \
+    >/dev/null 2>>"$out/frame-bench.log"
+
+echo "window sizes and llvmpipe threads" >&2
+for size in 500x200 2000x800; do
+    frame_bench "$size" SideBySide "size-$size.json"
+done
+for threads in 1 2 4 8; do
+    LP_NUM_THREADS=$threads frame_bench 1000x400 SideBySide "threads-$threads.json"
+done
+
+# ---- on Xvfb ----
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    [ -s "$out/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$out/display")"
+
+# The numeric title of a process's window, or nothing yet.
+title_of() {
+    local window name
+    for window in $(xdotool search --pid "$1" 2>/dev/null); do
+        name=$(xdotool getwindowname "$window" 2>/dev/null || true)
+        if [[ $name =~ ^[0-9]+(\.[0-9])?$ ]]; then
+            echo "$name"
+            return
+        fi
+    done
+}
+
+# Starts a program in the run folder, skips its first readouts, then writes
+# one line: "rate R1 R2 ... hwm_kib N" (a title reading every half second).
+measure_window() {
+    local label=$1
+    shift
+    (cd "$run" && exec "$@") 2>>"$out/xvfb-programs.log" &
+    local pid=$! readings=() reading
+    sleep 3
+    for _ in $(seq 10); do
+        reading=$(title_of "$pid")
+        [ -n "$reading" ] && readings+=("$reading")
+        sleep 0.5
+    done
+    local hwm
+    hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 30); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "$label rate ${readings[*]:-} hwm_kib $hwm" >>"$out/xvfb.txt"
+}
+
+echo "the program and the clear-and-swap loop on Xvfb ($DISPLAY)" >&2
+for _ in 1 2; do
+    measure_window program ./veltmoor
+    measure_window clear "$bench/veltmoor-bench-clear" 1000 400
+done
+
+echo "start-up, from exec to the first swapped frame" >&2
+for _ in 1 2 3 4 5 6; do
+    (cd "$run" && "$bench/veltmoor-bench-exec" "$bench/veltmoor-startup-probe.so" ./veltmoor) \
+        2>&1 | grep '^startup ' >>"$out/startup.txt" || true
+done
+
+python3 "$repo/bench/report.py" "$out" | tee "$out/table.md"

@@ -1,0 +1,13 @@
+#!/bin/sh
+# renew-references.sh -- captures every named view again into
+# tests/visual/reference, after a change that is meant to alter the picture.
+# Usage: scripts/renew-references.sh [BUILD_DIR]   (default: build)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build"}
+
+cmake --build "$build" --target veltmoor-capture veltmoor_run_images
+"$build/tools/capture/veltmoor-capture" --view all --images "$build/run" \
+    --out "$root/tests/visual/reference" >/dev/null
+echo "references renewed in tests/visual/reference; look at them before committing:"
+git -C "$root" status --short -- tests/visual/reference
