@@ -32,7 +32,9 @@ void FakeReset();
 // A window frame is 8 pixels wide, plus a 31-pixel caption on top.
 // Messages the fake sends to the window procedure itself (WM_SIZE from
 // creation, WM_ACTIVATE from showing, the default handling's WM_SYSCOMMAND
-// and WM_CLOSE) make no entry of their own.
+// and WM_CLOSE) make no entry of their own. Showing the window also queues
+// WM_SIZE with the client size, behind the messages already queued; the loop
+// takes it like any other.
 const std::vector<std::string>& FakeCalls();
 // Adds an entry of the caller's own (a stub scene logs "SetupScene" etc.).
 void FakeRecord(const std::string& entry);
@@ -48,8 +50,9 @@ void FakeSetCounter(std::int64_t count);
 void FakeSetFrequency(std::int64_t frequency);
 // Runs at the start of every PeekMessageA, with the number of the pass (from 1).
 void FakeOnPeek(std::function<void(int pass)> hook);
-// The client size the window reports in WM_SIZE when it is created
-// (default: the size asked for; a high-DPI screen reports more).
+// How many pixels of the client size the window reports in WM_SIZE (at
+// creation and showing) per pixel asked for: 1 by default, 2 for a high-DPI
+// screen whose drawable is twice the window size.
 void FakeSetDrawableScale(int scale);
 // What DefWindowProcA returns for a message it has no handling of (default 0).
 void FakeSetDefaultResult(LRESULT result);

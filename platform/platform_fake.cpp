@@ -45,6 +45,7 @@ static std::string title;
 static std::string registeredClass; // empty while no class is registered
 static WNDPROC windowProc;
 static bool windowExists;
+static WORD clientWidth, clientHeight; // in pixels, as WM_SIZE reports them
 static bool deviceTaken;
 static bool pixelFormatSet;
 static bool contextExists;
@@ -67,6 +68,8 @@ void FakeReset() {
     registeredClass.clear();
     windowProc = nullptr;
     windowExists = false;
+    clientWidth = 0;
+    clientHeight = 0;
     deviceTaken = false;
     pixelFormatSet = false;
     contextExists = false;
@@ -292,14 +295,15 @@ WindowHandle CreateWindowExA(DWORD exStyle, const char* className, const char* t
     }
     windowExists = true;
     title = text ? text : "";
-    int clientWidth = width;
-    int clientHeight = height;
+    int innerWidth = width;
+    int innerHeight = height;
     if (style & WS_OVERLAPPEDWINDOW) {
-        clientWidth -= 2 * kFrameSide;
-        clientHeight -= kFrameTop + kFrameSide;
+        innerWidth -= 2 * kFrameSide;
+        innerHeight -= kFrameTop + kFrameSide;
     }
-    Send(WM_SIZE, 0,
-         MAKELPARAM((WORD)(clientWidth * drawableScale), (WORD)(clientHeight * drawableScale)));
+    clientWidth = (WORD)(innerWidth * drawableScale);
+    clientHeight = (WORD)(innerHeight * drawableScale);
+    Send(WM_SIZE, 0, MAKELPARAM(clientWidth, clientHeight));
     return kWindow;
 }
 
@@ -307,8 +311,10 @@ BOOL ShowWindow(WindowHandle window, int showCommand) {
     if (Call("ShowWindow", window, showCommand) || window != kWindow || !windowExists) {
         return FALSE;
     }
+    // Like the SDL port: showing sends WM_ACTIVATE and queues the client size.
     if (showCommand == SW_SHOW) {
         Send(WM_ACTIVATE, WA_ACTIVE, 0);
+        queue.push_back(MSG{kWindow, WM_SIZE, 0, MAKELPARAM(clientWidth, clientHeight)});
     }
     return TRUE;
 }

@@ -4,6 +4,7 @@
 // The class owns SDL's video subsystem: registering it starts SDL video,
 // unregistering it shuts SDL down. There is at most one class and one window.
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -124,8 +125,11 @@ WPARAM SdlActivateParam(SDL_Window* sdl, WORD state) {
     return (WPARAM)MAKELPARAM(state, minimised ? 1 : 0);
 }
 
-static const Uint32 kWindowFlags =
-    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+// A new window is not yet a GL one, so a display without OpenGL fails at the
+// pixel format, not at the window. ALLOW_HIGHDPI: the drawable has the
+// screen's pixels (a scaled Wayland output gives twice the window size).
+static const Uint32 kWindowFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+const Uint32 kSdlGlWindowFlags = kWindowFlags | SDL_WINDOW_OPENGL;
 
 bool SdlRecreateWindow(PlatformWindow* target) {
     int x = 0;
@@ -137,12 +141,13 @@ bool SdlRecreateWindow(PlatformWindow* target) {
     char title[256];
     std::snprintf(title, sizeof title, "%s", SDL_GetWindowTitle(target->sdl));
     SDL_DestroyWindow(target->sdl);
-    target->sdl = SDL_CreateWindow(title, x, y, width, height, kWindowFlags);
+    target->sdl = SDL_CreateWindow(title, x, y, width, height, kSdlGlWindowFlags);
     return target->sdl != nullptr;
 }
 
-// A hidden, framed, resizable GL window of the given client size. Sends
-// WM_SIZE with the drawable size before it returns.
+// A hidden, framed, resizable window of the given client size (SetPixelFormat
+// makes it a GL window). Sends WM_SIZE with the drawable size before it
+// returns.
 WindowHandle CreateWindowExA(DWORD, const char* name, const char* title, DWORD style, int x, int y,
                              int width, int height, ModuleHandle) {
     if (!name || !className[0] || std::strcmp(name, className) != 0 || windowLive ||
@@ -162,8 +167,11 @@ WindowHandle CreateWindowExA(DWORD, const char* name, const char* title, DWORD s
     return &window;
 }
 
-// SW_SHOW maps the window and sends WM_ACTIVATE; SW_HIDE unmaps it. Returns
-// whether the window was visible before.
+// SW_SHOW maps the window, sends WM_ACTIVATE and queues WM_SIZE with the
+// drawable size, as showing a window reports its size elsewhere too: the
+// loop's first pass then sets the viewport to the drawable's pixels, which on
+// a high-DPI screen are more than the client size start-up asked for.
+// SW_HIDE unmaps it. Returns whether the window was visible before.
 BOOL ShowWindow(WindowHandle handle, int showCommand) {
     PlatformWindow* target = SdlWindowOf(handle);
     if (!target || !target->sdl) {
@@ -176,6 +184,7 @@ BOOL ShowWindow(WindowHandle handle, int showCommand) {
     }
     SDL_ShowWindow(target->sdl);
     SdlSend(target, WM_ACTIVATE, SdlActivateParam(target->sdl, WA_ACTIVE), 0);
+    SdlPostMessage(MSG{target, WM_SIZE, 0, SdlSizeParam(target->sdl)});
     return wasVisible;
 }
 
@@ -227,14 +236,24 @@ BOOL SetWindowTextA(WindowHandle handle, const char* text) {
 
 // Writes "caption: text" to standard error first, so a failure is never
 // silent, then shows a modal box with an OK button when a display can.
+// While it is up, Ctrl+C and SIGTERM end the program as they would without
+// SDL: its own handlers only queue a quit event that no one reads here.
 int MessageBoxA(WindowHandle owner, const char* text, const char* caption, UINT type) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     std::fflush(stderr);
     Uint32 flags =
         (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
     PlatformWindow* parent = SdlWindowOf(owner);
+    void (*interrupt)(int) = std::signal(SIGINT, SIG_DFL);
+    void (*terminate)(int) = std::signal(SIGTERM, SIG_DFL);
     SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "",
                              parent ? parent->sdl : nullptr);
+    if (interrupt != SIG_ERR) {
+        std::signal(SIGINT, interrupt);
+    }
+    if (terminate != SIG_ERR) {
+        std::signal(SIGTERM, terminate);
+    }
     return 1; // IDOK: the only button
 }
 

@@ -3,8 +3,9 @@
 //
 // SDL on X11 fixes a window's visual when the native window is made, so
 // SetPixelFormat turns the request into SDL_GL_* attributes and then re-creates
-// the still hidden window: the contexts made on it afterwards have exactly the
-// buffers asked for.
+// the still hidden window as a GL window: the contexts made on it afterwards
+// have exactly the buffers asked for. ChoosePixelFormat first checks that the
+// display can make such a window at all.
 
 #include "platform/sdl_port.h"
 
@@ -52,18 +53,8 @@ static bool CanMeet(const PIXELFORMATDESCRIPTOR* request) {
            request->cAuxBuffers == 0 && ChannelsFor(request->cColorBits, &bits);
 }
 
-// The port offers one format, number 1, shaped by the request itself.
-int ChoosePixelFormat(DeviceHandle device, const PIXELFORMATDESCRIPTOR* request) {
-    return WindowOfDevice(device) && CanMeet(request) ? 1 : 0;
-}
-
-// Sets the GL attributes from the request and re-creates the window with
-// them. A device's format can be set only once.
-BOOL SetPixelFormat(DeviceHandle device, int format, const PIXELFORMATDESCRIPTOR* request) {
-    PlatformWindow* window = WindowOfDevice(device);
-    if (!window || window->device.format != 0 || format != 1 || !CanMeet(request)) {
-        return FALSE;
-    }
+// Turns the request into SDL's GL attributes for the next GL window made.
+static void SetGlAttributes(const PIXELFORMATDESCRIPTOR* request) {
     ChannelBits bits = {};
     ChannelsFor(request->cColorBits, &bits);
     // Also drops any forced GL version, so the driver gives its newest.
@@ -80,6 +71,38 @@ BOOL SetPixelFormat(DeviceHandle device, int format, const PIXELFORMATDESCRIPTOR
     SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, request->cAccumAlphaBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (request->dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+// Whether the display offers a GL window with these buffers: OpenGL loads
+// (on X11 the server must have GLX) and a small hidden GL window can be made,
+// which needs a matching visual (X11) or EGL configuration (Wayland).
+static bool DisplayOffers(const PIXELFORMATDESCRIPTOR* request) {
+    SetGlAttributes(request);
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        return false;
+    }
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (probe) {
+        SDL_DestroyWindow(probe);
+    }
+    SDL_GL_UnloadLibrary();
+    return probe != nullptr;
+}
+
+// The port offers one format, number 1, shaped by the request itself; 0 when
+// the request cannot be met or the display has no such format.
+int ChoosePixelFormat(DeviceHandle device, const PIXELFORMATDESCRIPTOR* request) {
+    return WindowOfDevice(device) && CanMeet(request) && DisplayOffers(request) ? 1 : 0;
+}
+
+// Sets the GL attributes from the request and re-creates the window with
+// them as a GL window. A device's format can be set only once.
+BOOL SetPixelFormat(DeviceHandle device, int format, const PIXELFORMATDESCRIPTOR* request) {
+    PlatformWindow* window = WindowOfDevice(device);
+    if (!window || window->device.format != 0 || format != 1 || !CanMeet(request)) {
+        return FALSE;
+    }
+    SetGlAttributes(request);
     if (!SdlRecreateWindow(window)) {
         return FALSE;
     }

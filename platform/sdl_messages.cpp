@@ -266,6 +266,10 @@ void PostQuitMessage(int exitCode) {
     quitCode = exitCode;
 }
 
+void SdlPostMessage(const MSG& message) {
+    Post(message);
+}
+
 void SdlForgetMessages(WindowHandle window) {
     for (int i = queued - 1; i >= 0; --i) {
         if (queue[i].hwnd == window) {

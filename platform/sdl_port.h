@@ -35,8 +35,8 @@ LPARAM SdlSizeParam(SDL_Window* sdl);
 // The WM_ACTIVATE wParam: the given state, with the minimised flag set when
 // the window is minimised now.
 WPARAM SdlActivateParam(SDL_Window* sdl, WORD state);
-// Replaces the (hidden) native window by a new one of the same title,
-// position, size and flags, so that GL attributes set since take effect.
+// Replaces the (hidden) native window by a GL window of the same title,
+// position and size, so that GL attributes set since take effect.
 // Must run before any rendering context exists on the window.
 bool SdlRecreateWindow(PlatformWindow* window);
 // Our virtual-key code for an SDL key (keys.h): letters and digits by the
@@ -44,3 +44,8 @@ bool SdlRecreateWindow(PlatformWindow* window);
 int SdlVirtualKey(SDL_Keycode key);
 // Drops queued messages of a window that is going away.
 void SdlForgetMessages(WindowHandle window);
+// Queues a message behind those already waiting, as if an event had made it.
+void SdlPostMessage(const MSG& message);
+// The flags of the window a device's pixel format has been set on: a GL
+// window. Before that, a window is made without SDL_WINDOW_OPENGL.
+extern const Uint32 kSdlGlWindowFlags;

@@ -164,4 +164,34 @@ TEST_F(ResizeViewportTest, StartupSetsTheRequestedProjectionBeforeTheScene) {
     ExpectPerspective(projection, 2.5);
 }
 
+TEST_F(ResizeViewportTest, HighDpiScreenGetsTheWholeDrawableFromTheFirstPass) {
+    // The drawable has twice the window's pixels each way. Start-up sets the
+    // requested 1000 x 400; showing the window queued the drawable size, which
+    // the first pass takes before it draws.
+    FakeSetDrawableScale(2);
+    Viewport afterFirstPass = {};
+    GLdouble projection[16] = {};
+    FakeOnPeek([&](int pass) {
+        if (pass == 2) {
+            afterFirstPass = CurrentViewport();
+            ReadMatrix(GL_PROJECTION_MATRIX, projection);
+            FakePost(WM_QUIT, 0, 0);
+        }
+    });
+    Viewport atFirstFrame = {};
+    StubOnFrame([&] {
+        if (atFirstFrame.width == 0) {
+            atFirstFrame = CurrentViewport();
+        }
+    });
+
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOW), 0);
+
+    EXPECT_EQ(atFirstFrame.width, 2000) << "the first frame is drawn into a quarter viewport";
+    EXPECT_EQ(atFirstFrame.height, 800);
+    EXPECT_EQ(afterFirstPass.width, 2000);
+    EXPECT_EQ(afterFirstPass.height, 800);
+    ExpectPerspective(projection, 2.5);
+}
+
 } // namespace

@@ -8,10 +8,12 @@
 
 static int setupResult = 1;
 static std::function<void()> setupHook;
+static std::function<void()> frameHook;
 
 void StubReset() {
     setupResult = 1;
     setupHook = nullptr;
+    frameHook = nullptr;
 }
 
 void StubSetSetupResult(int result) {
@@ -19,6 +21,9 @@ void StubSetSetupResult(int result) {
 }
 void StubOnSetup(std::function<void()> hook) {
     setupHook = std::move(hook);
+}
+void StubOnFrame(std::function<void()> hook) {
+    frameHook = std::move(hook);
 }
 
 int SetupScene() {
@@ -31,6 +36,9 @@ int SetupScene() {
 
 int RenderFrame() {
     FakeRecord("RenderFrame");
+    if (frameHook) {
+        frameHook();
+    }
     return 1;
 }
 

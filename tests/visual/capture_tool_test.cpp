@@ -170,7 +170,7 @@ TEST(CaptureTool, SameFramesTwiceGiveTheSameBytes) {
 }
 
 TEST(CaptureTool, WritesChosenFramesOfANamedView) {
-    const fs::path out = Scratch("view-frames");
+    const fs::path out = Scratch("view-frames") / "made"; // the capture makes it
     ToolRun run = RunCapture(
         {"--view", "flight", "--frames", "2,1", "--images", kImages, "--out", out.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;

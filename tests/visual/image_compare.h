@@ -7,7 +7,7 @@
 // A pixel differs when one of its channels is off by more than this (of 255).
 const int kChannelTolerance = 8;
 // A picture matches while at most this share of its pixels differ.
-const double kDifferingShare = 0.001;
+const double kDifferingShare = 0.0005;
 
 struct ImageComparison {
     bool sameSize = false;

@@ -50,7 +50,7 @@ TEST(CompareImages, CountsPixelsBeyondTheToleranceInAnyChannel) {
 
 TEST(CompareImages, MatchesUpToTheShareOfDifferingPixels) {
     const RgbImage reference = Flat(100);
-    const int allowed = (int)(kDifferingShare * 100 * 100); // 10 of 10000
+    const int allowed = (int)(kDifferingShare * 100 * 100); // 5 of 10000
     EXPECT_TRUE(
         ImagesMatch(CompareImages(Changed(reference, allowed, 0, 50), reference), reference));
     EXPECT_FALSE(

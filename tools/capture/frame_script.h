@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-// The key names accepted in a key script, case-insensitive: Left, Right,
-// Up, Down, Z, A.
+// Keys held through a range of frames.
 struct KeyRange {
     int first, last;       // frames, counted from 1
     std::vector<int> keys; // virtual-key codes held in every frame of the range
@@ -21,7 +20,8 @@ const int kLastScriptFrame = 100000;
 // *error when the text is not such a list.
 bool ParseFrameList(const std::string& text, std::vector<int>* frames, std::string* error);
 // Parses a key script: items "RANGE:KEY+KEY..." joined by commas, where
-// RANGE is "N" or "A-B". An empty text holds no key in any frame.
+// RANGE is "N" or "A-B" and the keys are Left, Right, Up, Down, Z, A (in
+// any case). An empty text holds no key in any frame.
 bool ParseKeyScript(const std::string& text, std::vector<KeyRange>* ranges, std::string* error);
 // The keys held in the frame: every key of every range that covers it.
 std::vector<int> KeysHeldIn(const std::vector<KeyRange>& ranges, int frame);

@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""broken_images_test.py -- the real program started beside damaged images:
+each image missing, empty, cut short, or replaced by a malformed file from
+the bitmap seed corpus. Every run must still open the window, draw, and end
+with code 0 on Escape; built with the sanitizers, any report fails the run.
+
+$VELTMOOR is the program (its folder holds the good images), $VELTMOOR_CORPUS
+the seed folder. Run one case: broken_images_test.py BrokenImagesTest.test_empty
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+
+from xsession import XConnection, XServer, screenshot
+
+PROGRAM = os.environ.get("VELTMOOR", "")
+CORPUS = os.environ.get("VELTMOOR_CORPUS", "")
+IMAGES = ("rocket.bmp", "fire.bmp", "stars.bmp")
+FIGURE = re.compile(r"^\d+\.\d$")
+
+
+def cut(path, length):
+    with open(path, "r+b") as image:
+        image.truncate(length)
+
+
+# Damage done to one image in the run folder: name -> function(path).
+DAMAGE = {
+    "missing": os.remove,
+    "empty": lambda path: cut(path, 0),
+    # Inside the info header, and half way through the pixels.
+    "cut_in_headers": lambda path: cut(path, 30),
+    "cut_in_pixels": lambda path: cut(path, os.path.getsize(path) // 2),
+}
+
+
+class BrokenImagesTest(unittest.TestCase):
+
+    def setUp(self):
+        self.assertTrue(os.access(PROGRAM, os.X_OK), "set VELTMOOR to the built program")
+        self.server = XServer().__enter__()
+        self.addCleanup(self.server.__exit__, None, None, None)
+        self.x = XConnection(self.server.display)
+        self.addCleanup(self.x.close)
+
+    def folder(self):
+        """A run folder of its own holding the three good images."""
+        folder = tempfile.mkdtemp(prefix="veltmoor-broken-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        for name in IMAGES:
+            shutil.copy(os.path.join(os.path.dirname(PROGRAM), name), folder)
+        return folder
+
+    def assertRunsAndQuits(self, folder, label):
+        """Starts the program in the folder; it must map its window, reach a
+        frame-rate readout with something drawn, and exit 0 on Escape."""
+        self.x.watch_maps()
+        with tempfile.TemporaryFile() as errors:
+            process = subprocess.Popen([PROGRAM], cwd=folder, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=errors,
+                                       env=self.server.env())
+            try:
+                mapped = self.x.next_mapped(timeout=30)
+                self.assertIsNotNone(mapped, label + ": no window appeared")
+                window = mapped[0]
+                deadline = time.monotonic() + 30
+                while not FIGURE.match(self.x.name(window) or ""):
+                    self.assertIsNone(process.poll(), label + ": the program ended")
+                    self.assertLess(time.monotonic(), deadline, label + ": no readout")
+                    time.sleep(0.05)
+                pixels = screenshot(self.server, window).pixels
+                self.assertGreater(len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))),
+                                   8, label + ": nothing drawn")
+                self.server.run("xdotool", "key", "Escape")
+                code = process.wait(timeout=30)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+            errors.seek(0)
+            self.assertEqual(code, 0, label + "\n" + errors.read().decode("utf-8", "replace"))
+
+    def check_damage(self, damage):
+        """Each image damaged alone, then all three at once."""
+        for damaged in [(name,) for name in IMAGES] + [IMAGES]:
+            with self.subTest(images=damaged):
+                folder = self.folder()
+                for name in damaged:
+                    DAMAGE[damage](os.path.join(folder, name))
+                self.assertRunsAndQuits(folder, "%s %s" % (damage, " ".join(damaged)))
+
+    def test_missing(self):
+        self.check_damage("missing")
+
+    def test_empty(self):
+        self.check_damage("empty")
+
+    def test_cut_short(self):
+        self.check_damage("cut_in_headers")
+        self.check_damage("cut_in_pixels")
+
+    def test_malformed(self):
+        # Every malformed seed once, three to a run, so each lands in turn in
+        # each image's place.
+        self.assertTrue(os.path.isdir(CORPUS), "set VELTMOOR_CORPUS to the seed folder")
+        bad = sorted(name for name in os.listdir(CORPUS) if name.startswith("bad_"))
+        self.assertGreater(len(bad), 3)
+        for start in range(0, len(bad), len(IMAGES)):
+            chosen = [bad[(start + i) % len(bad)] for i in range(len(IMAGES))]
+            with self.subTest(files=chosen):
+                folder = self.folder()
+                for name, source in zip(IMAGES, chosen):
+                    shutil.copy(os.path.join(CORPUS, source), os.path.join(folder, name))
+                self.assertRunsAndQuits(folder, "malformed " + " ".join(chosen))
+
+
+if __name__ == "__main__":
+    unittest.main()
