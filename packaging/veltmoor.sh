@@ -11,7 +11,7 @@ images="$here/../share/veltmoor"
 # Tells the user: on standard error, and in a dialog as well when nobody
 # reads standard error (started from a menu) and a display can show one.
 tell() {
-    echo "veltmoor: $1" >&2
+    echo "$1" >&2
     [ -t 2 ] && return
     [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || return
     if command -v zenity >/dev/null 2>&1; then
