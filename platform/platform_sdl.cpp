@@ -128,7 +128,8 @@ WPARAM SdlActivateParam(SDL_Window* sdl, WORD state) {
 // A new window is not yet a GL one, so a display without OpenGL fails at the
 // pixel format, not at the window. ALLOW_HIGHDPI: the drawable has the
 // screen's pixels (a scaled Wayland output gives twice the window size).
-static const Uint32 kWindowFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+static const Uint32 kWindowFlags =
+    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 const Uint32 kSdlGlWindowFlags = kWindowFlags | SDL_WINDOW_OPENGL;
 
 bool SdlRecreateWindow(PlatformWindow* target) {

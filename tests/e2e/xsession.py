@@ -18,13 +18,19 @@ SCREEN = "1280x1024x24"
 
 class XServer:
     """An Xvfb on a display number it picks itself (-displayfd), so tests can
-    run side by side. Use it as a context manager; it is killed on exit."""
+    run side by side. Use it as a context manager; it is killed on exit.
+    screen and options change the server: a screen of another depth, say, or
+    "-extension", "GLX" for one without OpenGL."""
+
+    def __init__(self, screen=SCREEN, options=()):
+        self.screen = screen
+        self.options = list(options)
 
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
-             "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
+             "-nolisten", "tcp", "-noreset"] + self.options,
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""

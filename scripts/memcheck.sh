@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# memcheck.sh -- runs the real program under valgrind memcheck on a private
+# Xvfb: start-up, a few hundred frames (three frame-rate readouts), Escape,
+# teardown. Fails on any memcheck error, on a definite leak, or on an exit
+# code other than 0. The full valgrind log is kept in the build folder.
+#
+# Usage: scripts/memcheck.sh [PROGRAM]
+#   PROGRAM defaults to a RelWithDebInfo build in $BUILD_DIR (build-memcheck).
+#   MEMCHECK_READOUTS (default 3) sets how many readouts of 100 frames to wait for.
+# Needs: valgrind, xvfb, xdotool, and what the build needs (scripts/deps.sh).
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+readouts=${MEMCHECK_READOUTS:-3}
+
+if [ $# -ge 1 ]; then
+    program=$(realpath "$1")
+    out=$(dirname "$program")/memcheck
+else
+    build=${BUILD_DIR:-$repo/build-memcheck}
+    cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$build" --target veltmoor -j "$(nproc)" >/dev/null
+    program=$build/run/veltmoor
+    out=$build/memcheck
+fi
+rm -rf "$out"
+mkdir -p "$out"
+log=$out/valgrind.log
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/display" \
+    2>"$out/xvfb.log" &
+xvfb=$!
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+    [ -s "$out/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$out/display")"
+
+# Mesa's JIT writes code at run time; --smc-check keeps valgrind in step.
+# Errors count only where Mesa and SDL are run from our own calls; reachable
+# blocks at exit are the libraries' and are not reported.
+(cd "$(dirname "$program")" && exec valgrind --tool=memcheck --leak-check=full \
+    --show-leak-kinds=definite --errors-for-leak-kinds=definite --error-exitcode=99 \
+    --smc-check=all-non-file --keep-debuginfo=yes --num-callers=30 --log-file="$log" ./veltmoor) &
+pid=$!
+
+# The window of the program, once it has one.
+window_of() {
+    xdotool search --pid "$pid" 2>/dev/null | head -n1 || true
+}
+
+start=$(date +%s)
+seen=0
+last=
+window=
+while [ "$seen" -lt "$readouts" ]; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "memcheck: the program ended before $readouts readouts" >&2
+        tail -n 40 "$log" >&2
+        exit 1
+    fi
+    if [ $(($(date +%s) - start)) -gt 900 ]; then
+        echo "memcheck: no $readouts readouts within 15 minutes" >&2
+        exit 1
+    fi
+    [ -n "$window" ] || window=$(window_of)
+    if [ -n "$window" ]; then
+        title=$(xdotool getwindowname "$window" 2>/dev/null || true)
+        if [[ $title =~ ^[0-9]+\.[0-9]$ ]] && [ "$title" != "$last" ]; then
+            seen=$((seen + 1))
+            last=$title
+            echo "memcheck: readout $seen: $title passes per second"
+        fi
+    fi
+    sleep 0.5
+done
+
+xdotool key Escape
+status=0
+wait "$pid" || status=$?
+pid=
+grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|still reachable" "$log" |
+    sed 's/^==[0-9]*== */memcheck: /'
+echo "memcheck: exit code $status after $(($(date +%s) - start)) s; log: $log"
+if [ "$status" -ne 0 ]; then
+    echo "memcheck: FAILED (99 means errors or definite leaks; see the log)" >&2
+    exit 1
+fi

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""startup_errors_test.py -- the real program where it cannot start, each
+case on an X server of its own: no OpenGL on the display, no pixel format
+that fits, a video driver named that is not there. Each shows its message in
+a box on the display and on standard error, waits for the box to be closed
+and exits with 1; while a box is up, SIGTERM still ends the program.
+
+The program is taken from $VELTMOOR and started in its own folder.
+Run one case: startup_errors_test.py StartupErrorTest.test_no_opengl
+"""
+
+import os
+import re
+import signal
+import sys
+import time
+import unittest
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+
+from program_test import PROGRAM, Program
+from xsession import XConnection, XServer
+
+NO_PIXEL_FORMAT = "Error: Can't find an appropriate pixel format"
+NO_REGISTRATION = "Error: Unable to register the window class"
+NO_UNREGISTRATION = "Error: Unable to unregister window class"
+
+
+class StartupErrorTest(unittest.TestCase):
+
+    def start_on(self, server, **env):
+        """Starts the program on a server of the test's own, watching for the
+        windows it maps."""
+        self.assertTrue(os.access(PROGRAM, os.X_OK), "set VELTMOOR to the built program")
+        self.server = server
+        server.__enter__()
+        self.addCleanup(server.__exit__, None, None, None)
+        self.x = XConnection(server.display)
+        self.addCleanup(self.x.close)
+        self.x.watch_maps()
+        program = Program(server, env=server.env(**env))
+        self.addCleanup(program.stop)
+        return program
+
+    def title(self, window):
+        """The window's title as a window manager reads it (SDL's boxes name
+        themselves with _NET_WM_NAME), waiting a moment for it to be set."""
+        deadline = time.monotonic() + 5
+        while True:
+            found = re.search(r'= "(.*)"', self.server.run(
+                "xprop", "-id", str(window), "_NET_WM_NAME", "WM_NAME").decode())
+            if found or time.monotonic() > deadline:
+                return found.group(1) if found else None
+            time.sleep(0.05)
+
+    def close_boxes(self, program, texts):
+        """Waits for one box per text, each titled "Error" with its text on
+        standard error by the time it is up, and closes it as a user would."""
+        for text in texts:
+            mapped = self.x.next_mapped(timeout=20)
+            self.assertIsNotNone(mapped, "no message box for " + text + "\n" + program.stderr())
+            window, _ = mapped
+            self.assertEqual(self.title(window), "Error")
+            self.assertIn(text, program.stderr())
+            self.x.request_close(window)
+
+    def assertFailsWith(self, program, texts):
+        self.close_boxes(program, texts)
+        code = program.wait(timeout=20)
+        self.assertIsNotNone(code, "the program did not end after its boxes were closed")
+        self.assertEqual(code, 1, program.stderr())
+        lines = [line for line in program.stderr().splitlines() if line.startswith("Error")]
+        self.assertEqual(lines, texts)
+
+    def test_no_opengl(self):
+        # An X server without GLX: the window could be made, a GL one not.
+        program = self.start_on(XServer(options=["-extension", "GLX"]))
+        self.assertFailsWith(program, [NO_PIXEL_FORMAT])
+
+    def test_no_fitting_pixel_format(self):
+        # An 8-bit palette screen has no 32-bit RGBA visual.
+        program = self.start_on(XServer(screen="1024x768x8"))
+        self.assertFailsWith(program, [NO_PIXEL_FORMAT])
+
+    def test_named_video_driver_not_there(self):
+        # SDL_VIDEODRIVER=wayland with no compositor running: SDL cannot
+        # start; the boxes still show on the X display.
+        program = self.start_on(XServer(), SDL_VIDEODRIVER="wayland",
+                                XDG_RUNTIME_DIR=os.environ.get("TMPDIR", "/tmp"),
+                                WAYLAND_DISPLAY="veltmoor-test-no-such-compositor")
+        # A failed registration also fails the unregistration at teardown.
+        self.assertFailsWith(program, [NO_REGISTRATION, NO_UNREGISTRATION])
+
+    def test_terminate_while_a_box_is_up(self):
+        program = self.start_on(XServer(options=["-extension", "GLX"]))
+        mapped = self.x.next_mapped(timeout=20)
+        self.assertIsNotNone(mapped, "no message box\n" + program.stderr())
+        program.process.send_signal(signal.SIGTERM)
+        code = program.wait(timeout=10)
+        self.assertIsNotNone(code, "SIGTERM did not end the program while its box was up")
+        self.assertNotEqual(code, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
