@@ -73,9 +73,15 @@ enum : UINT { PM_NOREMOVE = 0, PM_REMOVE = 1 };
 
 typedef LRESULT (*WNDPROC)(WindowHandle window, UINT message, WPARAM wParam, LPARAM lParam);
 
-inline WORD LOWORD(std::uintptr_t value) { return (WORD)(value & 0xFFFF); }
-inline WORD HIWORD(std::uintptr_t value) { return (WORD)((value >> 16) & 0xFFFF); }
-inline LPARAM MAKELPARAM(WORD low, WORD high) { return (LPARAM)(((DWORD)high << 16) | low); }
+inline WORD LOWORD(std::uintptr_t value) {
+    return (WORD)(value & 0xFFFF);
+}
+inline WORD HIWORD(std::uintptr_t value) {
+    return (WORD)((value >> 16) & 0xFFFF);
+}
+inline LPARAM MAKELPARAM(WORD low, WORD high) {
+    return (LPARAM)(((DWORD)high << 16) | low);
+}
 
 // ---- window class and window ----
 
@@ -127,8 +133,8 @@ BOOL UnregisterClassA(const char* className, ModuleHandle instance);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle);
 // Creates the window (hidden). Sends WM_SIZE to the class's procedure before
 // it returns. Null on failure.
-WindowHandle CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
-                     int y, int width, int height, ModuleHandle instance);
+WindowHandle CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style,
+                             int x, int y, int width, int height, ModuleHandle instance);
 // Shows the window; sends WM_ACTIVATE to the procedure.
 BOOL ShowWindow(WindowHandle window, int showCommand);
 BOOL SetForegroundWindow(WindowHandle window);
@@ -193,7 +199,8 @@ BOOL wglDeleteContext(ContextHandle context);
 
 // Takes at most one message and never waits; non-zero when one was taken.
 // A posted quit request comes out here as WM_QUIT.
-BOOL PeekMessageA(MSG* message, WindowHandle window, UINT filterMin, UINT filterMax, UINT removeFlag);
+BOOL PeekMessageA(MSG* message, WindowHandle window, UINT filterMin, UINT filterMax,
+                  UINT removeFlag);
 // Queues the character message of a key message that types one.
 BOOL TranslateMessage(const MSG* message);
 // Runs the window procedure of the message's window.
@@ -216,4 +223,5 @@ BOOL QueryPerformanceCounter(std::int64_t* count);
 // ---- entry ----
 
 // The program's entry point, called by the port's main().
-int WinMain(ModuleHandle instance, ModuleHandle previousInstance, char* commandLine, int showCommand);
+int WinMain(ModuleHandle instance, ModuleHandle previousInstance, char* commandLine,
+            int showCommand);

@@ -18,7 +18,9 @@ static const double kLimit = 200.0;
 static const double kLookDistance = 100.0;
 static const double kDegreesToRadians = 3.14159 / 180.0;
 
-static bool KeyDown(int virtualKey) { return GetAsyncKeyState(virtualKey) < 0; }
+static bool KeyDown(int virtualKey) {
+    return GetAsyncKeyState(virtualKey) < 0;
+}
 
 // Called first in every frame; all steps are per frame.
 void UpdateCamera() {

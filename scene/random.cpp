@@ -8,7 +8,9 @@ std::uint32_t randomState = 1;
 // 1/32767 rounded to single precision (bit pattern 0x38000100).
 static const float kColorScale = 1.0f / 32767.0f;
 
-void SeedRandom(std::uint32_t seed) { randomState = seed; }
+void SeedRandom(std::uint32_t seed) {
+    randomState = seed;
+}
 
 // Advances the state (modulo 2^32) and returns bits 16..30 of the new state.
 int NextRandom() {
@@ -16,7 +18,9 @@ int NextRandom() {
     return (int)((randomState >> 16) & 0x7FFF);
 }
 
-int RandomShininess() { return NextRandom() % 128; }
+int RandomShininess() {
+    return NextRandom() % 128;
+}
 
 // Three draws: blue first, then green, then red.
 Color RandomColor() {

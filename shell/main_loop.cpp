@@ -51,8 +51,8 @@ int WinMain(ModuleHandle, ModuleHandle, char*, int) {
             // Without a counter there is no figure to show; the title stays.
             if (haveCounter) {
                 QueryPerformanceCounter(&current);
-                double figure = (double)kPassesPerReadout * (double)frequency /
-                                (double)(current - previous);
+                double figure =
+                    (double)kPassesPerReadout * (double)frequency / (double)(current - previous);
                 previous = current;
                 std::snprintf(title, sizeof title, "%0.1f", figure);
                 SetWindowTextA(mainWindow, title);

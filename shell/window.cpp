@@ -49,10 +49,9 @@ int OpenMainWindow(const char* title, int width, int height, int colorBits) {
     RECT rect = {0, 0, width, height};
     AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 
-    mainWindow = CreateWindowExA(exStyle, kClassName, title,
-                                 style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                                 (int)(rect.right - rect.left), (int)(rect.bottom - rect.top),
-                                 appInstance);
+    mainWindow =
+        CreateWindowExA(exStyle, kClassName, title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                        (int)(rect.right - rect.left), (int)(rect.bottom - rect.top), appInstance);
     if (!mainWindow) {
         return StartupFailed("Unable to create window");
     }

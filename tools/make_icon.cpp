@@ -80,8 +80,8 @@ static Rgba Sample(double x, double y) {
     // Grid floor in perspective below the horizon.
     if (y > horizon) {
         double depth = (y - horizon);
-        double zf = 0.08 / depth;                   // distance into the floor
-        double xf = (x - 0.5) * zf * 6.0;           // sideways position
+        double zf = 0.08 / depth;         // distance into the floor
+        double xf = (x - 0.5) * zf * 6.0; // sideways position
         double along = std::fabs(std::fmod(zf * 3.0, 1.0) - 0.5);
         double across = std::fabs(std::fmod(xf + 100.5, 1.0) - 0.5);
         double width = 0.04 / std::fmax(zf, 0.2);
@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
             double r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < grid; ++sy) {
                 for (int sx = 0; sx < grid; ++sx) {
-                    Rgba s = Sample((px + (sx + 0.5) / grid) / size, (py + (sy + 0.5) / grid) / size);
+                    Rgba s =
+                        Sample((px + (sx + 0.5) / grid) / size, (py + (sy + 0.5) / grid) / size);
                     r += s.r * s.a;
                     g += s.g * s.a;
                     b += s.b * s.a;
