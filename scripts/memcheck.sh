@@ -4,8 +4,9 @@
 # teardown. Fails on any memcheck error, on a definite leak, or on an exit
 # code other than 0. The full valgrind log is kept in the build folder.
 #
-# Usage: scripts/memcheck.sh [PROGRAM]
-#   PROGRAM defaults to a RelWithDebInfo build in $BUILD_DIR (build-memcheck).
+# Usage: scripts/memcheck.sh [PROGRAM [OUT_DIR]]
+#   PROGRAM defaults to a RelWithDebInfo build in $BUILD_DIR (build-memcheck);
+#   the log goes to OUT_DIR, by default memcheck/ in the build folder.
 #   MEMCHECK_READOUTS (default 3) sets how many readouts of 100 frames to wait for.
 # Needs: valgrind, xvfb, xdotool, and what the build needs (scripts/deps.sh).
 set -euo pipefail
@@ -15,7 +16,7 @@ readouts=${MEMCHECK_READOUTS:-3}
 
 if [ $# -ge 1 ]; then
     program=$(realpath "$1")
-    out=$(dirname "$program")/memcheck
+    out=${2:-$(dirname "$(dirname "$program")")/memcheck}
 else
     build=${BUILD_DIR:-$repo/build-memcheck}
     cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
@@ -26,6 +27,11 @@ fi
 rm -rf "$out"
 mkdir -p "$out"
 log=$out/valgrind.log
+suppressions=$out/valgrind.supp
+sed -n '/^\[valgrind\]/,/^\[/{/^\[/d;p}' "$repo/tests/sanitize/suppressions.txt" >"$suppressions"
+# Mesa unloads its driver at teardown, and valgrind then no longer scans the
+# driver's globals: what they held would count as lost. Preloaded, it stays.
+driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n1 || true)
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/display" \
     2>"$out/xvfb.log" &
@@ -46,14 +52,17 @@ export DISPLAY=":$(head -n1 "$out/display")"
 # Mesa's JIT writes code at run time; --smc-check keeps valgrind in step.
 # Errors count only where Mesa and SDL are run from our own calls; reachable
 # blocks at exit are the libraries' and are not reported.
-(cd "$(dirname "$program")" && exec valgrind --tool=memcheck --leak-check=full \
+# One llvmpipe thread: valgrind runs threads one at a time anyway.
+(cd "$(dirname "$program")" && LP_NUM_THREADS=0 LD_PRELOAD=$driver exec valgrind --tool=memcheck --leak-check=full \
     --show-leak-kinds=definite --errors-for-leak-kinds=definite --error-exitcode=99 \
-    --smc-check=all-non-file --keep-debuginfo=yes --num-callers=30 --log-file="$log" ./veltmoor) &
+    --smc-check=all-non-file --keep-debuginfo=yes --num-callers=30 --suppressions="$suppressions" \
+    --log-file="$log" ./veltmoor) &
 pid=$!
 
-# The window of the program, once it has one.
+# The window of the program, once it is mapped (the pixel format re-creates
+# the first one it makes).
 window_of() {
-    xdotool search --pid "$pid" 2>/dev/null | head -n1 || true
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true
 }
 
 start=$(date +%s)
@@ -70,7 +79,12 @@ while [ "$seen" -lt "$readouts" ]; do
         echo "memcheck: no $readouts readouts within 15 minutes" >&2
         exit 1
     fi
-    [ -n "$window" ] || window=$(window_of)
+    if [ -z "$window" ]; then
+        window=$(window_of)
+        # A small window keeps frames affordable under valgrind; every frame
+        # still draws the whole scene.
+        [ -z "$window" ] || xdotool windowsize "$window" 200 80
+    fi
     if [ -n "$window" ]; then
         title=$(xdotool getwindowname "$window" 2>/dev/null || true)
         if [[ $title =~ ^[0-9]+\.[0-9]$ ]] && [ "$title" != "$last" ]; then

@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # test.sh -- installs what is missing, builds everything in ./build and runs
-# every test headless, in parallel; the window tests start their own X servers.
+# every test headless, in parallel; the window tests start their own X
+# servers, and this build adds the program under valgrind memcheck and a
+# one-minute soak.
+# Then the whole suite again from ./build-sanitize, built with clang, ASan
+# (leak detection on) and UBSan, which adds a bounded fuzz run of the
+# bitmap reader (VELTMOOR_FUZZ_SECONDS, default 60).
+# Longer runs: scripts/fuzz.sh, scripts/soak.sh, scripts/memcheck.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
+sanitize="$root/build-sanitize"
+jobs=$(nproc)
 
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build"
-cmake --build "$build" -j"$(nproc)"
-cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+cmake --build "$build" -j"$jobs"
+(cd "$build" && ctest --output-on-failure -j"$jobs")
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$sanitize" -DVELTMOOR_SANITIZE=ON \
+    -DVELTMOOR_FUZZ_SECONDS="${VELTMOOR_FUZZ_SECONDS:-60}"
+cmake --build "$sanitize" -j"$jobs"
+(source "$root/tests/sanitize/env.sh" && cd "$sanitize" && ctest --output-on-failure -j"$jobs")

@@ -36,8 +36,8 @@ std::uint32_t Field(const std::uint8_t* data, std::size_t at, int bytes) {
 const std::string& InputFile() {
     static const std::string path = [] {
         const char* folder = std::getenv("TMPDIR");
-        std::string pattern = std::string(folder && *folder ? folder : "/tmp") +
-                              "/veltmoor-fuzz-XXXXXX";
+        std::string pattern =
+            std::string(folder && *folder ? folder : "/tmp") + "/veltmoor-fuzz-XXXXXX";
         int fd = mkstemp(pattern.data());
         if (fd < 0) {
             Fail("cannot make the input file");
@@ -45,8 +45,7 @@ const std::string& InputFile() {
         close(fd);
         return pattern;
     }();
-    static const bool removedAtExit =
-        std::atexit([] { std::remove(InputFile().c_str()); }) == 0;
+    static const bool removedAtExit = std::atexit([] { std::remove(InputFile().c_str()); }) == 0;
     (void)removedAtExit;
     return path;
 }
