@@ -9,6 +9,7 @@ its images are. Run one case: program_test.py ProgramTest.test_exit_routes
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -61,12 +62,12 @@ class ProgramTest(unittest.TestCase):
         self.x = XConnection(self.server.display)
         self.addCleanup(self.x.close)
 
-    def start(self):
+    def start(self, env=None):
         """Starts the program and waits until its loop runs (the title shows a
         figure); returns the program, its window and the title it was mapped
         with."""
         self.x.watch_maps()
-        program = Program(self.server)
+        program = Program(self.server, env)
         self.addCleanup(program.stop)
         mapped = self.x.next_mapped(timeout=20)
         self.assertIsNotNone(mapped, "no window appeared\n" + program.stderr())
@@ -103,6 +104,39 @@ class ProgramTest(unittest.TestCase):
                 program, window, _ = self.start()
                 close(program, window)
                 self.assertExitsWithZero(program)
+
+    def test_no_gl_errors(self):
+        """A flight of some hundred frames with the real images, checked for
+        OpenGL errors at every swap by a preloaded probe."""
+        probe = os.environ.get("VELTMOOR_GL_PROBE", "")
+        self.assertTrue(os.path.exists(probe), "set VELTMOOR_GL_PROBE to the probe library")
+        result = os.path.join(tempfile.mkdtemp(prefix="veltmoor-probe-"), "result")
+        self.addCleanup(shutil.rmtree, os.path.dirname(result), True)
+        env = dict(self.server.env(), LD_PRELOAD=probe, VELTMOOR_GL_PROBE_OUT=result)
+        program, _, _ = self.start(env)
+        for keys in (["Up"], ["Left", "z"], ["Down", "a"]):
+            self.server.run("xdotool", "keydown", *keys)
+            time.sleep(0.5)
+            self.server.run("xdotool", "keyup", *keys)
+        deadline = time.monotonic() + 60
+        while self.probe_swaps(result) < 300:
+            self.assertLess(time.monotonic(), deadline, "fewer than 300 frames in a minute")
+            time.sleep(0.2)
+        self.server.run("xdotool", "key", "Escape")
+        self.assertExitsWithZero(program)
+        with open(result) as out:
+            swaps, errors, first = out.read().split()
+        self.assertGreaterEqual(int(swaps), 300)
+        self.assertEqual(int(errors), 0, "first OpenGL error " + first)
+
+    @staticmethod
+    def probe_swaps(path):
+        """Swaps the probe has counted so far (it writes every 100)."""
+        try:
+            with open(path) as out:
+                return int(out.read().split()[0])
+        except (OSError, IndexError, ValueError):
+            return 0
 
     def test_resize_follows(self):
         _, window, _ = self.start()
