@@ -35,8 +35,9 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
 }
 
 __attribute__((destructor)) static void WriteResult() {
+    // Helpers that inherit the preload (a sanitizer's symbolizer) never swap.
     const char* path = std::getenv("VELTMOOR_GL_PROBE_OUT");
-    if (!path) {
+    if (!path || swaps == 0) {
         return;
     }
     if (std::FILE* out = std::fopen(path, "w")) {

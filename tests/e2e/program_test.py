@@ -112,7 +112,10 @@ class ProgramTest(unittest.TestCase):
         self.assertTrue(os.path.exists(probe), "set VELTMOOR_GL_PROBE to the probe library")
         result = os.path.join(tempfile.mkdtemp(prefix="veltmoor-probe-"), "result")
         self.addCleanup(shutil.rmtree, os.path.dirname(result), True)
-        env = dict(self.server.env(), LD_PRELOAD=probe, VELTMOOR_GL_PROBE_OUT=result)
+        env = self.server.env()
+        # After anything already preloaded (a sanitizer build keeps Mesa's driver so).
+        env["LD_PRELOAD"] = ":".join(filter(None, [env.get("LD_PRELOAD", ""), probe]))
+        env["VELTMOOR_GL_PROBE_OUT"] = result
         program, _, _ = self.start(env)
         for keys in (["Up"], ["Left", "z"], ["Down", "a"]):
             self.server.run("xdotool", "keydown", *keys)
