@@ -19,7 +19,7 @@ import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 
-from xsession import XConnection, XServer, screenshot
+from xsession import XTestCase, screenshot
 
 PROGRAM = os.environ.get("VELTMOOR", "")
 CORPUS = os.environ.get("VELTMOOR_CORPUS", "")
@@ -42,14 +42,11 @@ DAMAGE = {
 }
 
 
-class BrokenImagesTest(unittest.TestCase):
+class BrokenImagesTest(XTestCase):
 
     def setUp(self):
         self.assertTrue(os.access(PROGRAM, os.X_OK), "set VELTMOOR to the built program")
-        self.server = XServer().__enter__()
-        self.addCleanup(self.server.__exit__, None, None, None)
-        self.x = XConnection(self.server.display)
-        self.addCleanup(self.x.close)
+        super().setUp()
 
     def folder(self):
         """A run folder of its own holding the three good images."""

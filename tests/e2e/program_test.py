@@ -19,7 +19,7 @@ import tempfile
 import time
 import unittest
 
-from xsession import XConnection, XServer, geometry, screenshot
+from xsession import XTestCase, geometry, screenshot
 
 PROGRAM = os.environ.get("VELTMOOR", "")
 FIGURE = re.compile(r"^\d+\.\d$")
@@ -53,14 +53,11 @@ class Program:
         self.errors.close()
 
 
-class ProgramTest(unittest.TestCase):
+class ProgramTest(XTestCase):
 
     def setUp(self):
         self.assertTrue(os.access(PROGRAM, os.X_OK), "set VELTMOOR to the built program")
-        self.server = XServer().__enter__()
-        self.addCleanup(self.server.__exit__, None, None, None)
-        self.x = XConnection(self.server.display)
-        self.addCleanup(self.x.close)
+        super().setUp()
 
     def start(self, env=None):
         """Starts the program and waits until its loop runs (the title shows a

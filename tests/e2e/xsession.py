@@ -12,6 +12,7 @@ import re
 import select
 import subprocess
 import time
+import unittest
 
 SCREEN = "1280x1024x24"
 
@@ -211,3 +212,13 @@ class Image:
 def screenshot(server, window):
     """The window's contents as they are on the screen now."""
     return Image(server.run("import", "-window", str(window), "ppm:-"))
+
+
+class XTestCase(unittest.TestCase):
+    """A test with an X server and a connection to it of its own."""
+
+    def setUp(self):
+        self.server = XServer().__enter__()
+        self.addCleanup(self.server.__exit__, None, None, None)
+        self.x = XConnection(self.server.display)
+        self.addCleanup(self.x.close)
