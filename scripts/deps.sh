@@ -10,8 +10,9 @@ packages=(
     libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libgtest-dev libbenchmark-dev libpng-dev
     # run and test headless: X server, X tools, screenshots, test drivers
     xvfb xdotool x11-utils x11-apps imagemagick python3
-    # hardening: leak and memory checks, a window manager for minimise in the soak
-    valgrind openbox
+    # hardening: leak and memory checks, a window manager for minimise in the
+    # soak, the fuzzer and sanitizer runtimes for clang
+    valgrind openbox libclang-rt-14-dev
     # check the installed desktop entry
     desktop-file-utils
 )
