@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, ShowcaseGroup, ::testing::ValuesIn(kAngles),
                              return "angle" + std::to_string((int)info.param.angle);
                          });
 
-// The materials the design publishes, as the groups hand them to OpenGL:
+// The expected materials, as the groups hand them to OpenGL:
 // the n-th glMateriali and glColor3f of one call (colour NAN: not published).
 struct PublishedMaterial {
     const char* group;
