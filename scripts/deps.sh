@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake g++ clang libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libx11-dev
+    cmake make gcc g++ clang libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libx11-dev
     libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libgtest-dev libbenchmark-dev libpng-dev
     # run and test headless: X server, X tools, screenshots, test drivers
     xvfb xdotool x11-utils x11-apps imagemagick python3
