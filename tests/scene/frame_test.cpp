@@ -14,6 +14,7 @@
 #include "scene/scene.h"
 #include "tests/scene/gl_recorder.h"
 #include "tests/scene/scene_state.h"
+#include "tests/scene/stack_depths.h"
 #include "tools/harness/frame_harness.h"
 
 namespace {
@@ -227,11 +228,7 @@ struct StateAfter {
     std::array<GLint, 5> depths; // modelview, projection, texture, attribute stacks; mode
     static StateAfter Take() {
         StateAfter s;
-        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.depths[0]);
-        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.depths[1]);
-        glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &s.depths[2]);
-        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &s.depths[3]);
-        glGetIntegerv(GL_MATRIX_MODE, &s.depths[4]);
+        s.depths = StackDepths();
         return s;
     }
 };

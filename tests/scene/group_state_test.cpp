@@ -9,6 +9,7 @@
 #include <GL/glu.h>
 
 #include "tests/scene/group_fixture.h"
+#include "tests/scene/stack_depths.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ struct Snapshot {
         glGetFloatv(GL_TEXTURE_MATRIX, s.texture.data());
         glGetFloatv(GL_CURRENT_COLOR, s.colour.data());
         glGetFloatv(GL_CURRENT_NORMAL, s.normal.data());
-        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.depths[0]);
-        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.depths[1]);
-        glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &s.depths[2]);
-        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &s.depths[3]);
-        glGetIntegerv(GL_MATRIX_MODE, &s.depths[4]);
+        s.depths = StackDepths();
         return s;
     }
 };
