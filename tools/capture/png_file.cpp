@@ -78,7 +78,10 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string* error
     return true;
 }
 
-bool ReadPng(const std::string& path, RgbImage* image, std::string* error) {
+// Reads an 8-bit RGB or RGBA picture; *marked tells whether its text entries
+// include the capture mark.
+static bool ReadPngFile(const std::string& path, RgbImage* image, bool* marked,
+                        std::string* error) {
     File file(path, "rb");
     if (!file.handle) {
         *error = "cannot read " + path + ": " + std::strerror(errno);
@@ -107,6 +110,13 @@ bool ReadPng(const std::string& path, RgbImage* image, std::string* error) {
         *error = path + " is not an 8-bit RGB picture";
         return false;
     }
+    png_textp texts = nullptr;
+    int count = png_get_text(png, info, &texts, nullptr);
+    *marked = false;
+    for (int i = 0; i < count; ++i) {
+        *marked = *marked || (std::strcmp(texts[i].key, "Software") == 0 &&
+                              std::strcmp(texts[i].text, kCaptureMark) == 0);
+    }
     if (colorType == PNG_COLOR_TYPE_RGB_ALPHA) {
         png_set_strip_alpha(png);
     }
@@ -122,35 +132,15 @@ bool ReadPng(const std::string& path, RgbImage* image, std::string* error) {
     return true;
 }
 
-bool IsCapturePng(const std::string& path) {
-    File file(path, "rb");
-    unsigned char signature[8];
-    if (!file.handle || std::fread(signature, 1, 8, file.handle) != 8 ||
-        png_sig_cmp(signature, 0, 8) != 0) {
-        return false;
-    }
-    std::string pngError;
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &pngError, OnPngError, OnPngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_init_io(png, file.handle);
-    png_set_sig_bytes(png, 8);
-    png_read_info(png, info);
-    png_textp texts = nullptr;
-    int count = png_get_text(png, info, &texts, nullptr);
+bool ReadPng(const std::string& path, RgbImage* image, std::string* error) {
     bool marked = false;
-    for (int i = 0; i < count; ++i) {
-        marked = marked || (std::strcmp(texts[i].key, "Software") == 0 &&
-                            std::strcmp(texts[i].text, kCaptureMark) == 0);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return marked;
+    return ReadPngFile(path, image, &marked, error);
+}
+
+// Only pictures this tool writes carry the mark, and they are 8-bit RGB.
+bool IsCapturePng(const std::string& path) {
+    RgbImage image;
+    bool marked = false;
+    std::string error;
+    return ReadPngFile(path, &image, &marked, &error) && marked;
 }

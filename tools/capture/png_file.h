@@ -22,5 +22,5 @@ extern const char kCaptureMark[];
 bool WritePng(const std::string& path, const RgbImage& image, std::string* error);
 // Reads an 8-bit RGB or RGBA PNG (alpha dropped); false with a message.
 bool ReadPng(const std::string& path, RgbImage* image, std::string* error);
-// Whether the file is a PNG whose text entries include kCaptureMark.
+// Whether the file is an 8-bit RGB PNG whose text entries include kCaptureMark.
 bool IsCapturePng(const std::string& path);
