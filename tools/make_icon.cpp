@@ -11,6 +11,8 @@
 
 #include <png.h>
 
+#include "tools/hash.h"
+
 struct Rgba {
     double r, g, b, a;
 };
@@ -24,16 +26,6 @@ static Rgba Over(Rgba dst, Rgba src) {
     return {(src.r * src.a + dst.r * dst.a * (1.0 - src.a)) / a,
             (src.g * src.a + dst.g * dst.a * (1.0 - src.a)) / a,
             (src.b * src.a + dst.b * dst.a * (1.0 - src.a)) / a, a};
-}
-
-// A small integer hash, for the stars.
-static std::uint32_t Hash(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
 }
 
 // The colour of the fire planet at a point of its disc (u, v in -1..1).
@@ -68,7 +60,7 @@ static Rgba Sample(double x, double y) {
     // Stars in the sky.
     if (y < horizon - 0.03) {
         int cx = (int)(x * 24), cy = (int)(y * 24);
-        std::uint32_t h = Hash((std::uint32_t)(cx * 73 + cy * 9173 + 17));
+        std::uint32_t h = Hash((std::uint32_t)cx, (std::uint32_t)cy, 17);
         if (h % 5 == 0) {
             double sx = (cx + 0.5) / 24.0 + ((h >> 8) % 100 - 50) / 2400.0;
             double sy = (cy + 0.5) / 24.0 + ((h >> 16) % 100 - 50) / 2400.0;

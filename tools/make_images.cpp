@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/hash.h"
+
 namespace {
 
 const int kSize = 256;
@@ -41,17 +43,6 @@ struct Image {
 };
 
 // ---- hash and noise ----
-
-// Mixes three integers into 32 well-spread bits.
-std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
-    std::uint32_t h = seed * 0x9E3779B9u ^ x * 0x85EBCA6Bu ^ y * 0xC2B2AE35u;
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return h;
-}
 
 // A number in [0, 1) from the hash.
 float Unit(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
