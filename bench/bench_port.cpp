@@ -18,7 +18,7 @@ std::int16_t GetAsyncKeyState(int virtualKey) {
     return down ? (std::int16_t)0x8000 : 0;
 }
 
-LRESULT DefWindowProcA(WindowHandle, UINT, WPARAM, LPARAM) {
+LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }
 void PostQuitMessage(int) {}

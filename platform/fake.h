@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 
 struct FakeMessageBox {
-    WindowHandle owner;
+    HWND owner;
     std::string text;
     std::string caption;
     UINT type;

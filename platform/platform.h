@@ -1,155 +1,210 @@
 // platform.h -- everything the shell needs from the operating system.
 //
-// A port supplies every function declared here; exactly one port is linked
-// into a program: platform_sdl.cpp (the real window), platform_fake.cpp (the
-// scriptable one the shell tests drive) or platform_null.cpp (bring-up).
-// The operations keep the names, arguments and results the shell is written
-// against; what each port does inside them is its own business.
+// On Windows this is the system itself: <windows.h>, opengl32 and glu32.
+// Elsewhere it declares the same subset of Win32 and WGL, with the system's
+// names, types, signatures and values, and a port supplies every function:
+// exactly one port is linked into a program: platform_sdl.cpp (the real
+// window), platform_fake.cpp (the scriptable one the shell tests drive) or
+// platform_null.cpp (bring-up). What a port does inside the calls is its own
+// business; what the shell relies on of each is written beside it.
 #pragma once
+
+#ifdef _WIN32
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#else
 
 #include <cstdint>
 
-// ---- handles (opaque; null means "none") ----
+// ---- calling conventions: only 32-bit Windows has more than one ----
 
-typedef struct PlatformModule* ModuleHandle;
-typedef struct PlatformWindow* WindowHandle;
-typedef struct PlatformDevice* DeviceHandle;
-typedef struct PlatformContext* ContextHandle;
-typedef struct PlatformIcon* IconHandle;
-typedef struct PlatformCursor* CursorHandle;
+#define WINAPI
+#define CALLBACK
+
+// ---- basic types, with Win32's widths ----
 
 typedef int BOOL;
-typedef unsigned int UINT;
-typedef std::uintptr_t WPARAM;
-typedef std::intptr_t LPARAM;
-typedef std::intptr_t LRESULT;
-typedef std::uint32_t DWORD;
-typedef std::uint16_t WORD;
 typedef std::uint8_t BYTE;
+typedef std::uint16_t WORD;
+typedef std::uint32_t DWORD;
+typedef std::int16_t SHORT;
+typedef std::int32_t LONG;
+typedef std::int64_t LONGLONG;
+typedef unsigned int UINT;
+typedef std::uintptr_t UINT_PTR;
+typedef std::intptr_t LONG_PTR;
+typedef std::uintptr_t ULONG_PTR;
+typedef UINT_PTR WPARAM;
+typedef LONG_PTR LPARAM;
+typedef LONG_PTR LRESULT;
+typedef WORD ATOM;
+typedef char* LPSTR;
+typedef const char* LPCSTR;
+typedef void* LPVOID;
 
 #ifndef FALSE
 #define FALSE 0
 #define TRUE 1
 #endif
 
+// ---- handles: each its own incomplete type; a port defines what is behind them ----
+
+typedef struct HINSTANCE__* HINSTANCE;
+typedef HINSTANCE HMODULE;
+typedef struct HWND__* HWND;
+typedef struct HDC__* HDC;
+typedef struct HGLRC__* HGLRC;
+typedef struct HICON__* HICON;
+typedef HICON HCURSOR;
+typedef struct HBRUSH__* HBRUSH;
+typedef struct HMENU__* HMENU;
+
+// A resource named by number instead of text: the number in the low word.
+#define MAKEINTRESOURCEA(id) ((LPSTR)(ULONG_PTR)(WORD)(id))
+#define IS_INTRESOURCE(name) (((ULONG_PTR)(name) >> 16) == 0)
+
 // ---- messages ----
 
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
 struct MSG {
-    WindowHandle hwnd;
+    HWND hwnd;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    DWORD time;
+    POINT pt;
 };
+typedef MSG* LPMSG;
 
-enum : UINT {
-    WM_NULL = 0,
-    WM_SIZE,       // lParam: client width (low word), height (high word), in pixels
-    WM_ACTIVATE,   // wParam: WA_* (low word), minimised flag (high word)
-    WM_CLOSE,      // the user asks to close the window
-    WM_QUIT,       // posted by PostQuitMessage; wParam: the exit code
-    WM_KEYDOWN,    // wParam: virtual-key code (keys.h)
-    WM_KEYUP,      // wParam: virtual-key code
-    WM_CHAR,       // wParam: the character typed
-    WM_SYSKEYDOWN, // a key pressed with Alt held; wParam: virtual-key code
-    WM_SYSKEYUP,   // wParam: virtual-key code
-    WM_SYSCOMMAND, // wParam: SC_* command
-    WM_DESTROY,    // the window is being destroyed
-};
+#define WM_NULL 0x0000
+#define WM_DESTROY 0x0002    // the window is being destroyed
+#define WM_SIZE 0x0005       // lParam: client width (low word), height (high word), in pixels
+#define WM_ACTIVATE 0x0006   // wParam: WA_* (low word), minimised flag (high word)
+#define WM_CLOSE 0x0010      // the user asks to close the window
+#define WM_QUIT 0x0012       // posted by PostQuitMessage; wParam: the exit code
+#define WM_KEYDOWN 0x0100    // wParam: virtual-key code (keys.h)
+#define WM_KEYUP 0x0101      // wParam: virtual-key code
+#define WM_CHAR 0x0102       // wParam: the character typed
+#define WM_SYSKEYDOWN 0x0104 // a key pressed with Alt held; wParam: virtual-key code
+#define WM_SYSKEYUP 0x0105   // wParam: virtual-key code
+#define WM_SYSCOMMAND 0x0112 // wParam: SC_* command
 
 // WM_ACTIVATE: low word of wParam.
-enum : WORD { WA_INACTIVE = 0, WA_ACTIVE = 1 };
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
 
 // WM_SYSCOMMAND: wParam.
-enum : WPARAM {
-    SC_MINIMIZE = 0xF000,
-    SC_MAXIMIZE = 0xF010,
-    SC_RESTORE = 0xF020,
-    SC_CLOSE = 0xF030,
-    SC_SCREENSAVE = 0xF140,
-    SC_MONITORPOWER = 0xF170,
-};
+#define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
+#define SC_CLOSE 0xF060
+#define SC_RESTORE 0xF120
+#define SC_SCREENSAVE 0xF140
+#define SC_MONITORPOWER 0xF170
 
-enum : UINT { PM_NOREMOVE = 0, PM_REMOVE = 1 };
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
 
-typedef LRESULT (*WNDPROC)(WindowHandle window, UINT message, WPARAM wParam, LPARAM lParam);
+typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-inline WORD LOWORD(std::uintptr_t value) {
-    return (WORD)(value & 0xFFFF);
-}
-inline WORD HIWORD(std::uintptr_t value) {
-    return (WORD)((value >> 16) & 0xFFFF);
-}
-inline LPARAM MAKELPARAM(WORD low, WORD high) {
-    return (LPARAM)(((DWORD)high << 16) | low);
-}
+#define LOWORD(value) ((WORD)(((ULONG_PTR)(value)) & 0xFFFF))
+#define HIWORD(value) ((WORD)((((ULONG_PTR)(value)) >> 16) & 0xFFFF))
+#define MAKELONG(low, high) ((LONG)(((WORD)(low)) | (((DWORD)((WORD)(high))) << 16)))
+#define MAKELPARAM(low, high) ((LPARAM)(DWORD)MAKELONG(low, high))
+#define MAKEWPARAM(low, high) ((WPARAM)(DWORD)MAKELONG(low, high))
 
 // ---- window class and window ----
 
-enum : UINT { CS_OWNDC = 1u << 0, CS_HREDRAW = 1u << 1, CS_VREDRAW = 1u << 2 };
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+#define CS_OWNDC 0x0020
 
-// WS_OVERLAPPEDWINDOW: caption, system menu, sizing border, minimise and maximise boxes.
-enum : DWORD {
-    WS_OVERLAPPEDWINDOW = 1u << 0,
-    WS_CLIPSIBLINGS = 1u << 1,
-    WS_CLIPCHILDREN = 1u << 2,
-};
-enum : DWORD { WS_EX_APPWINDOW = 1u << 0, WS_EX_WINDOWEDGE = 1u << 1 };
+#define WS_OVERLAPPED 0x00000000L
+#define WS_MAXIMIZEBOX 0x00010000L
+#define WS_MINIMIZEBOX 0x00020000L
+#define WS_THICKFRAME 0x00040000L
+#define WS_SYSMENU 0x00080000L
+#define WS_CAPTION 0x00C00000L
+#define WS_CLIPCHILDREN 0x02000000L
+#define WS_CLIPSIBLINGS 0x04000000L
+// Caption, system menu, sizing border, minimise and maximise boxes.
+#define WS_OVERLAPPEDWINDOW                                                                        \
+    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_EX_WINDOWEDGE 0x00000100L
+#define WS_EX_APPWINDOW 0x00040000L
 
-enum : int { SW_HIDE = 0, SW_SHOW = 1 };
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_SHOW 5
 
 // The system's predefined icons and cursor.
-enum : int { IDI_APPLICATION = 1, IDI_WINLOGO = 2, IDC_ARROW = 1 };
+#define IDI_APPLICATION MAKEINTRESOURCEA(32512)
+#define IDI_WINLOGO MAKEINTRESOURCEA(32517)
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
 
-struct WNDCLASSEX {
+struct WNDCLASSEXA {
     UINT cbSize;
     UINT style;
     WNDPROC lpfnWndProc;
     int cbClsExtra;
     int cbWndExtra;
-    ModuleHandle hInstance;
-    IconHandle hIcon;
-    CursorHandle hCursor;
-    const void* hbrBackground;
-    const char* lpszMenuName;
-    const char* lpszClassName;
-    IconHandle hIconSm;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+    HICON hIconSm;
 };
+typedef WNDCLASSEXA WNDCLASSEX;
 
 struct RECT {
-    long left;
-    long top;
-    long right;
-    long bottom;
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
 };
+typedef RECT* LPRECT;
 
-// The running program's own module; name must be null.
-ModuleHandle GetModuleHandleA(const char* moduleName);
-IconHandle LoadIconA(ModuleHandle module, int iconId);
-CursorHandle LoadCursorA(ModuleHandle module, int cursorId);
+// The running program's own module; the name must be null.
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName);
+HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName);
 // Registers the one window class; 0 on failure (no display reachable, say).
-WORD RegisterClassExA(const WNDCLASSEX* windowClass);
-BOOL UnregisterClassA(const char* className, ModuleHandle instance);
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass);
+BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
 // Turns a wanted client rectangle into the window's outer rectangle.
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle);
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL hasMenu, DWORD exStyle);
 // Creates the window (hidden). Sends WM_SIZE to the class's procedure before
 // it returns. Null on failure.
-WindowHandle CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style,
-                             int x, int y, int width, int height, ModuleHandle instance);
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID param);
 // Shows the window; sends WM_ACTIVATE to the procedure.
-BOOL ShowWindow(WindowHandle window, int showCommand);
-BOOL SetForegroundWindow(WindowHandle window);
-WindowHandle SetFocus(WindowHandle window);
-BOOL DestroyWindow(WindowHandle window);
-BOOL SetWindowTextA(WindowHandle window, const char* text);
+BOOL WINAPI ShowWindow(HWND window, int showCommand);
+BOOL WINAPI SetForegroundWindow(HWND window);
+HWND WINAPI SetFocus(HWND window);
+BOOL WINAPI DestroyWindow(HWND window);
+BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 
 // ---- device context, pixel format, rendering context ----
 
-enum : DWORD {
-    PFD_DRAW_TO_WINDOW = 1u << 0,
-    PFD_SUPPORT_OPENGL = 1u << 1,
-    PFD_DOUBLEBUFFER = 1u << 2,
-};
-enum : BYTE { PFD_TYPE_RGBA = 0, PFD_MAIN_PLANE = 0 };
+#define PFD_DOUBLEBUFFER 0x00000001
+#define PFD_DRAW_TO_WINDOW 0x00000004
+#define PFD_SUPPORT_OPENGL 0x00000020
+#define PFD_TYPE_RGBA 0
+#define PFD_MAIN_PLANE 0
 
 struct PIXELFORMATDESCRIPTOR {
     WORD nSize;
@@ -181,47 +236,60 @@ struct PIXELFORMATDESCRIPTOR {
 };
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "the pixel-format request is 40 bytes");
 
-DeviceHandle GetDC(WindowHandle window);
-int ReleaseDC(WindowHandle window, DeviceHandle device);
+HDC WINAPI GetDC(HWND window);
+int WINAPI ReleaseDC(HWND window, HDC device);
 // Index (1-based) of the closest format the device offers; 0 if none fits.
-int ChoosePixelFormat(DeviceHandle device, const PIXELFORMATDESCRIPTOR* request);
+int WINAPI ChoosePixelFormat(HDC device, const PIXELFORMATDESCRIPTOR* request);
 // Fixes the device's format. The request decides the buffers of every
 // rendering context made on this device afterwards.
-BOOL SetPixelFormat(DeviceHandle device, int format, const PIXELFORMATDESCRIPTOR* request);
-BOOL SwapBuffers(DeviceHandle device);
+BOOL WINAPI SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request);
+BOOL WINAPI SwapBuffers(HDC device);
 
-ContextHandle wglCreateContext(DeviceHandle device);
+HGLRC WINAPI wglCreateContext(HDC device);
 // With both null, leaves no context current.
-BOOL wglMakeCurrent(DeviceHandle device, ContextHandle context);
-BOOL wglDeleteContext(ContextHandle context);
+BOOL WINAPI wglMakeCurrent(HDC device, HGLRC context);
+BOOL WINAPI wglDeleteContext(HGLRC context);
 
 // ---- message queue ----
 
 // Takes at most one message and never waits; non-zero when one was taken.
 // A posted quit request comes out here as WM_QUIT.
-BOOL PeekMessageA(MSG* message, WindowHandle window, UINT filterMin, UINT filterMax,
-                  UINT removeFlag);
+BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax,
+                         UINT removeFlag);
 // Queues the character message of a key message that types one.
-BOOL TranslateMessage(const MSG* message);
+BOOL WINAPI TranslateMessage(const MSG* message);
 // Runs the window procedure of the message's window.
-LRESULT DispatchMessageA(const MSG* message);
-LRESULT DefWindowProcA(WindowHandle window, UINT message, WPARAM wParam, LPARAM lParam);
-void PostQuitMessage(int exitCode);
+LRESULT WINAPI DispatchMessageA(const MSG* message);
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void WINAPI PostQuitMessage(int exitCode);
 
 // ---- message boxes ----
 
-enum : UINT { MB_OK = 0, MB_ICONWARNING = 1u << 4, MB_ICONINFORMATION = 1u << 5 };
+#define MB_OK 0x00000000L
+#define MB_ICONWARNING 0x00000030L
+#define MB_ICONINFORMATION 0x00000040L
+#define IDOK 1
 
 // Modal; returns when the user has dismissed it.
-int MessageBoxA(WindowHandle owner, const char* text, const char* caption, UINT type);
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // ---- high-resolution counter ----
 
-BOOL QueryPerformanceFrequency(std::int64_t* frequency);
-BOOL QueryPerformanceCounter(std::int64_t* count);
+union LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    LONGLONG QuadPart;
+};
+
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count);
 
 // ---- entry ----
 
 // The program's entry point, called by the port's main().
-int WinMain(ModuleHandle instance, ModuleHandle previousInstance, char* commandLine,
-            int showCommand);
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+                   int showCommand);
+
+#endif

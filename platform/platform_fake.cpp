@@ -15,13 +15,23 @@
 static char moduleObject, windowObject, deviceObject, contextObject;
 static char appIconObject, logoIconObject, arrowObject;
 
-static ModuleHandle const kModule = reinterpret_cast<ModuleHandle>(&moduleObject);
-static WindowHandle const kWindow = reinterpret_cast<WindowHandle>(&windowObject);
-static DeviceHandle const kDevice = reinterpret_cast<DeviceHandle>(&deviceObject);
-static ContextHandle const kContext = reinterpret_cast<ContextHandle>(&contextObject);
-static IconHandle const kAppIcon = reinterpret_cast<IconHandle>(&appIconObject);
-static IconHandle const kLogoIcon = reinterpret_cast<IconHandle>(&logoIconObject);
-static CursorHandle const kArrow = reinterpret_cast<CursorHandle>(&arrowObject);
+static HINSTANCE const kModule = reinterpret_cast<HINSTANCE>(&moduleObject);
+static HWND const kWindow = reinterpret_cast<HWND>(&windowObject);
+static HDC const kDevice = reinterpret_cast<HDC>(&deviceObject);
+static HGLRC const kContext = reinterpret_cast<HGLRC>(&contextObject);
+static HICON const kAppIcon = reinterpret_cast<HICON>(&appIconObject);
+static HICON const kLogoIcon = reinterpret_cast<HICON>(&logoIconObject);
+static HCURSOR const kArrow = reinterpret_cast<HCURSOR>(&arrowObject);
+
+// A message record with no time or cursor position.
+static MSG Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG made = {};
+    made.hwnd = window;
+    made.message = message;
+    made.wParam = wParam;
+    made.lParam = lParam;
+    return made;
+}
 
 // The frame AdjustWindowRectEx adds around an overlapped window's client area.
 static const long kFrameSide = 8;
@@ -107,11 +117,13 @@ static std::string Name(const void* handle) {
     return out.str();
 }
 
+// A text, or a resource number (MAKEINTRESOURCEA) as its number.
 static void Put(std::ostringstream& out, const char* text) {
+    if (text && IS_INTRESOURCE(text)) {
+        out << ' ' << (ULONG_PTR)text;
+        return;
+    }
     out << ' ' << (text ? text : "null");
-}
-static void Put(std::ostringstream& out, const void* handle) {
-    out << ' ' << Name(handle);
 }
 static void Put(std::ostringstream& out, WNDPROC proc) {
     out << ' ' << (proc ? "proc" : "null");
@@ -181,7 +193,7 @@ void FakeFail(const std::string& operation) {
 // ---- scripting ----
 
 void FakePost(UINT message, WPARAM wParam, LPARAM lParam) {
-    queue.push_back(MSG{kWindow, message, wParam, lParam});
+    queue.push_back(Message(kWindow, message, wParam, lParam));
 }
 void FakeSetKey(int virtualKey, bool down) {
     if (down) {
@@ -223,22 +235,22 @@ static LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- window class and window ----
 
-ModuleHandle GetModuleHandleA(const char* moduleName) {
+HINSTANCE GetModuleHandleA(const char* moduleName) {
     if (Call("GetModuleHandleA", moduleName) || moduleName) {
         return nullptr;
     }
     return kModule;
 }
 
-IconHandle LoadIconA(ModuleHandle module, int iconId) {
-    if (Call("LoadIconA", module, iconId) || module) {
+HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
+    if (Call("LoadIconA", module, iconName) || module) {
         return nullptr;
     }
-    return iconId == IDI_APPLICATION ? kAppIcon : iconId == IDI_WINLOGO ? kLogoIcon : nullptr;
+    return iconName == IDI_APPLICATION ? kAppIcon : iconName == IDI_WINLOGO ? kLogoIcon : nullptr;
 }
 
-CursorHandle LoadCursorA(ModuleHandle module, int cursorId) {
-    if (Call("LoadCursorA", module, cursorId) || module || cursorId != IDC_ARROW) {
+HCURSOR LoadCursorA(HINSTANCE module, LPCSTR cursorName) {
+    if (Call("LoadCursorA", module, cursorName) || module || cursorName != IDC_ARROW) {
         return nullptr;
     }
     return kArrow;
@@ -258,7 +270,7 @@ WORD RegisterClassExA(const WNDCLASSEX* c) {
     return 1;
 }
 
-BOOL UnregisterClassA(const char* className, ModuleHandle instance) {
+BOOL UnregisterClassA(const char* className, HINSTANCE instance) {
     if (Call("UnregisterClassA", className, instance)) {
         return FALSE;
     }
@@ -285,9 +297,11 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle) {
     return TRUE;
 }
 
-WindowHandle CreateWindowExA(DWORD exStyle, const char* className, const char* text, DWORD style,
-                             int x, int y, int width, int height, ModuleHandle instance) {
-    if (Call("CreateWindowExA", exStyle, className, text, style, x, y, width, height, instance)) {
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID param) {
+    if (Call("CreateWindowExA", exStyle, className, text, style, x, y, width, height, parent, menu,
+             instance, param)) {
         return nullptr;
     }
     if (registeredClass.empty() || !className || registeredClass != className || windowExists) {
@@ -307,33 +321,33 @@ WindowHandle CreateWindowExA(DWORD exStyle, const char* className, const char* t
     return kWindow;
 }
 
-BOOL ShowWindow(WindowHandle window, int showCommand) {
+BOOL ShowWindow(HWND window, int showCommand) {
     if (Call("ShowWindow", window, showCommand) || window != kWindow || !windowExists) {
         return FALSE;
     }
     // Like the SDL port: showing sends WM_ACTIVATE and queues the client size.
     if (showCommand == SW_SHOW) {
         Send(WM_ACTIVATE, WA_ACTIVE, 0);
-        queue.push_back(MSG{kWindow, WM_SIZE, 0, MAKELPARAM(clientWidth, clientHeight)});
+        queue.push_back(Message(kWindow, WM_SIZE, 0, MAKELPARAM(clientWidth, clientHeight)));
     }
     return TRUE;
 }
 
-BOOL SetForegroundWindow(WindowHandle window) {
+BOOL SetForegroundWindow(HWND window) {
     if (Call("SetForegroundWindow", window) || window != kWindow || !windowExists) {
         return FALSE;
     }
     return TRUE;
 }
 
-WindowHandle SetFocus(WindowHandle window) {
+HWND SetFocus(HWND window) {
     if (Call("SetFocus", window) || window != kWindow || !windowExists) {
         return nullptr;
     }
     return window;
 }
 
-BOOL DestroyWindow(WindowHandle window) {
+BOOL DestroyWindow(HWND window) {
     if (Call("DestroyWindow", window) || window != kWindow || !windowExists) {
         return FALSE;
     }
@@ -341,7 +355,7 @@ BOOL DestroyWindow(WindowHandle window) {
     return TRUE;
 }
 
-BOOL SetWindowTextA(WindowHandle window, const char* text) {
+BOOL SetWindowTextA(HWND window, const char* text) {
     if (Call("SetWindowTextA", window, text) || window != kWindow || !windowExists) {
         return FALSE;
     }
@@ -351,7 +365,7 @@ BOOL SetWindowTextA(WindowHandle window, const char* text) {
 
 // ---- device context, pixel format, rendering context ----
 
-DeviceHandle GetDC(WindowHandle window) {
+HDC GetDC(HWND window) {
     if (Call("GetDC", window) || window != kWindow || !windowExists) {
         return nullptr;
     }
@@ -359,7 +373,7 @@ DeviceHandle GetDC(WindowHandle window) {
     return kDevice;
 }
 
-int ReleaseDC(WindowHandle window, DeviceHandle device) {
+int ReleaseDC(HWND window, HDC device) {
     if (Call("ReleaseDC", window, device) || window != kWindow || device != kDevice ||
         !deviceTaken) {
         return 0;
@@ -368,14 +382,14 @@ int ReleaseDC(WindowHandle window, DeviceHandle device) {
     return 1;
 }
 
-int ChoosePixelFormat(DeviceHandle device, const PIXELFORMATDESCRIPTOR* request) {
+int ChoosePixelFormat(HDC device, const PIXELFORMATDESCRIPTOR* request) {
     if (Call("ChoosePixelFormat", device, request) || device != kDevice || !request) {
         return 0;
     }
     return 1;
 }
 
-BOOL SetPixelFormat(DeviceHandle device, int format, const PIXELFORMATDESCRIPTOR* request) {
+BOOL SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request) {
     if (Call("SetPixelFormat", device, format, request) || device != kDevice || format != 1) {
         return FALSE;
     }
@@ -383,14 +397,14 @@ BOOL SetPixelFormat(DeviceHandle device, int format, const PIXELFORMATDESCRIPTOR
     return TRUE;
 }
 
-BOOL SwapBuffers(DeviceHandle device) {
+BOOL SwapBuffers(HDC device) {
     if (Call("SwapBuffers", device) || device != kDevice || !deviceTaken) {
         return FALSE;
     }
     return TRUE;
 }
 
-ContextHandle wglCreateContext(DeviceHandle device) {
+HGLRC wglCreateContext(HDC device) {
     if (Call("wglCreateContext", device) || device != kDevice || !pixelFormatSet || contextExists) {
         return nullptr;
     }
@@ -398,7 +412,7 @@ ContextHandle wglCreateContext(DeviceHandle device) {
     return kContext;
 }
 
-BOOL wglMakeCurrent(DeviceHandle device, ContextHandle context) {
+BOOL wglMakeCurrent(HDC device, HGLRC context) {
     if (Call("wglMakeCurrent", device, context)) {
         return FALSE;
     }
@@ -408,7 +422,7 @@ BOOL wglMakeCurrent(DeviceHandle device, ContextHandle context) {
     return device == kDevice && context == kContext && contextExists ? TRUE : FALSE;
 }
 
-BOOL wglDeleteContext(ContextHandle context) {
+BOOL wglDeleteContext(HGLRC context) {
     if (Call("wglDeleteContext", context) || context != kContext || !contextExists) {
         return FALSE;
     }
@@ -418,8 +432,7 @@ BOOL wglDeleteContext(ContextHandle context) {
 
 // ---- message queue ----
 
-BOOL PeekMessageA(MSG* message, WindowHandle window, UINT filterMin, UINT filterMax,
-                  UINT removeFlag) {
+BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlag) {
     ++peekCount;
     if (peekHook) {
         peekHook(peekCount);
@@ -469,7 +482,7 @@ BOOL TranslateMessage(const MSG* message) {
         return FALSE;
     }
     // The character message comes out right after its key message.
-    queue.push_front(MSG{message->hwnd, WM_CHAR, character, message->lParam});
+    queue.push_front(Message(message->hwnd, WM_CHAR, character, message->lParam));
     return TRUE;
 }
 
@@ -484,7 +497,7 @@ LRESULT DispatchMessageA(const MSG* message) {
     return Send(message->message, message->wParam, message->lParam);
 }
 
-LRESULT DefWindowProcA(WindowHandle window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (Call("DefWindowProcA", window, message, wParam, lParam)) {
         return 0;
     }
@@ -501,36 +514,36 @@ LRESULT DefWindowProcA(WindowHandle window, UINT message, WPARAM wParam, LPARAM 
 
 void PostQuitMessage(int exitCode) {
     Call("PostQuitMessage", exitCode);
-    queue.push_back(MSG{nullptr, WM_QUIT, (WPARAM)exitCode, 0});
+    queue.push_back(Message(nullptr, WM_QUIT, (WPARAM)exitCode, 0));
 }
 
 // ---- message boxes ----
 
-int MessageBoxA(WindowHandle owner, const char* text, const char* caption, UINT type) {
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     if (Call("MessageBoxA", owner, text, caption, type)) {
         return 0;
     }
     messageBoxes.push_back(FakeMessageBox{owner, text ? text : "", caption ? caption : "", type});
-    return 1; // OK pressed
+    return IDOK;
 }
 
 // ---- high-resolution counter ----
 
-BOOL QueryPerformanceFrequency(std::int64_t* ticksPerSecond) {
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* ticksPerSecond) {
     if (Call("QueryPerformanceFrequency")) {
-        *ticksPerSecond = 0;
+        ticksPerSecond->QuadPart = 0;
         return FALSE;
     }
-    *ticksPerSecond = frequency;
+    ticksPerSecond->QuadPart = frequency;
     return TRUE;
 }
 
-BOOL QueryPerformanceCounter(std::int64_t* count) {
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
     if (Call("QueryPerformanceCounter")) {
-        *count = 0;
+        count->QuadPart = 0;
         return FALSE;
     }
-    *count = counter;
+    count->QuadPart = counter;
     return TRUE;
 }
 

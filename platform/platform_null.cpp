@@ -16,70 +16,70 @@ template <typename Handle> static Handle Dummy() {
     return reinterpret_cast<Handle>(&object);
 }
 
-ModuleHandle GetModuleHandleA(const char*) {
-    return Dummy<ModuleHandle>();
+HINSTANCE GetModuleHandleA(const char*) {
+    return Dummy<HINSTANCE>();
 }
-IconHandle LoadIconA(ModuleHandle, int) {
+HICON LoadIconA(HINSTANCE, LPCSTR) {
     return nullptr;
 }
-CursorHandle LoadCursorA(ModuleHandle, int) {
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
     return nullptr;
 }
 WORD RegisterClassExA(const WNDCLASSEX*) {
     return 1;
 }
-BOOL UnregisterClassA(const char*, ModuleHandle) {
+BOOL UnregisterClassA(const char*, HINSTANCE) {
     return TRUE;
 }
 BOOL AdjustWindowRectEx(RECT*, DWORD, BOOL, DWORD) {
     return TRUE;
 }
-WindowHandle CreateWindowExA(DWORD, const char*, const char*, DWORD, int, int, int, int,
-                             ModuleHandle) {
-    return Dummy<WindowHandle>();
+HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE,
+                     LPVOID) {
+    return Dummy<HWND>();
 }
-BOOL ShowWindow(WindowHandle, int) {
+BOOL ShowWindow(HWND, int) {
     return TRUE;
 }
-BOOL SetForegroundWindow(WindowHandle) {
+BOOL SetForegroundWindow(HWND) {
     return TRUE;
 }
-WindowHandle SetFocus(WindowHandle window) {
+HWND SetFocus(HWND window) {
     return window;
 }
-BOOL DestroyWindow(WindowHandle) {
+BOOL DestroyWindow(HWND) {
     return TRUE;
 }
-BOOL SetWindowTextA(WindowHandle, const char*) {
-    return TRUE;
-}
-
-DeviceHandle GetDC(WindowHandle) {
-    return Dummy<DeviceHandle>();
-}
-int ReleaseDC(WindowHandle, DeviceHandle) {
-    return 1;
-}
-int ChoosePixelFormat(DeviceHandle, const PIXELFORMATDESCRIPTOR*) {
-    return 1;
-}
-BOOL SetPixelFormat(DeviceHandle, int, const PIXELFORMATDESCRIPTOR*) {
-    return TRUE;
-}
-BOOL SwapBuffers(DeviceHandle) {
-    return TRUE;
-}
-ContextHandle wglCreateContext(DeviceHandle) {
-    return Dummy<ContextHandle>();
-}
-BOOL wglMakeCurrent(DeviceHandle, ContextHandle) {
-    return TRUE;
-}
-BOOL wglDeleteContext(ContextHandle) {
+BOOL SetWindowTextA(HWND, const char*) {
     return TRUE;
 }
 
-BOOL PeekMessageA(MSG*, WindowHandle, UINT, UINT, UINT) {
+HDC GetDC(HWND) {
+    return Dummy<HDC>();
+}
+int ReleaseDC(HWND, HDC) {
+    return 1;
+}
+int ChoosePixelFormat(HDC, const PIXELFORMATDESCRIPTOR*) {
+    return 1;
+}
+BOOL SetPixelFormat(HDC, int, const PIXELFORMATDESCRIPTOR*) {
+    return TRUE;
+}
+BOOL SwapBuffers(HDC) {
+    return TRUE;
+}
+HGLRC wglCreateContext(HDC) {
+    return Dummy<HGLRC>();
+}
+BOOL wglMakeCurrent(HDC, HGLRC) {
+    return TRUE;
+}
+BOOL wglDeleteContext(HGLRC) {
+    return TRUE;
+}
+
+BOOL PeekMessageA(MSG*, HWND, UINT, UINT, UINT) {
     return FALSE;
 }
 BOOL TranslateMessage(const MSG*) {
@@ -88,24 +88,24 @@ BOOL TranslateMessage(const MSG*) {
 LRESULT DispatchMessageA(const MSG*) {
     return 0;
 }
-LRESULT DefWindowProcA(WindowHandle, UINT, WPARAM, LPARAM) {
+LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }
 void PostQuitMessage(int) {}
 
-int MessageBoxA(WindowHandle, const char* text, const char* caption, UINT) {
+int MessageBoxA(HWND, const char* text, const char* caption, UINT) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
-    return 1;
+    return IDOK;
 }
 
-BOOL QueryPerformanceFrequency(std::int64_t* frequency) {
-    *frequency = 1000000000;
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    frequency->QuadPart = 1000000000;
     return TRUE;
 }
-BOOL QueryPerformanceCounter(std::int64_t* count) {
-    *count = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                 std::chrono::steady_clock::now().time_since_epoch())
-                 .count();
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+    count->QuadPart = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
     return TRUE;
 }
 

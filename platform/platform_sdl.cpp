@@ -17,28 +17,28 @@ static char cursorObject;  // the predefined arrow, SDL's default cursor
 // The registered class; an empty name means none.
 static char className[128];
 static WNDPROC classProcedure;
-static ModuleHandle classInstance;
+static HINSTANCE classInstance;
 
 // The one window, from its creation until DestroyWindow.
 static PlatformWindow window;
 static bool windowLive;
 
-ModuleHandle GetModuleHandleA(const char* moduleName) {
-    return moduleName ? nullptr : reinterpret_cast<ModuleHandle>(&moduleObject);
+HINSTANCE GetModuleHandleA(const char* moduleName) {
+    return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&moduleObject);
 }
 
-IconHandle LoadIconA(ModuleHandle module, int iconId) {
-    if (module || (iconId != IDI_APPLICATION && iconId != IDI_WINLOGO)) {
+HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
+    if (module || (iconName != IDI_APPLICATION && iconName != IDI_WINLOGO)) {
         return nullptr;
     }
-    return reinterpret_cast<IconHandle>(&iconObject[iconId - IDI_APPLICATION]);
+    return reinterpret_cast<HICON>(&iconObject[iconName == IDI_APPLICATION ? 0 : 1]);
 }
 
-CursorHandle LoadCursorA(ModuleHandle module, int cursorId) {
-    if (module || cursorId != IDC_ARROW) {
+HCURSOR LoadCursorA(HINSTANCE module, LPCSTR cursorName) {
+    if (module || cursorName != IDC_ARROW) {
         return nullptr;
     }
-    return reinterpret_cast<CursorHandle>(&cursorObject);
+    return reinterpret_cast<HCURSOR>(&cursorObject);
 }
 
 // True when SDL picked a driver that shows nothing although the user did not
@@ -76,7 +76,7 @@ WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
 
 // Forgets the class and shuts SDL down; FALSE for an unknown class or while
 // its window still exists.
-BOOL UnregisterClassA(const char* name, ModuleHandle instance) {
+BOOL UnregisterClassA(const char* name, HINSTANCE instance) {
     if (!name || !className[0] || std::strcmp(name, className) != 0 || instance != classInstance ||
         windowLive) {
         return FALSE;
@@ -95,7 +95,7 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
     return rect ? TRUE : FALSE;
 }
 
-PlatformWindow* SdlWindowOf(WindowHandle handle) {
+PlatformWindow* SdlWindowOf(HWND handle) {
     return windowLive && handle == &window ? &window : nullptr;
 }
 
@@ -149,8 +149,8 @@ bool SdlRecreateWindow(PlatformWindow* target) {
 // A hidden, framed, resizable window of the given client size (SetPixelFormat
 // makes it a GL window). Sends WM_SIZE with the drawable size before it
 // returns.
-WindowHandle CreateWindowExA(DWORD, const char* name, const char* title, DWORD style, int x, int y,
-                             int width, int height, ModuleHandle) {
+HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int x, int y, int width,
+                     int height, HWND, HMENU, HINSTANCE, LPVOID) {
     if (!name || !className[0] || std::strcmp(name, className) != 0 || windowLive ||
         !(style & WS_OVERLAPPEDWINDOW)) {
         return nullptr;
@@ -173,7 +173,7 @@ WindowHandle CreateWindowExA(DWORD, const char* name, const char* title, DWORD s
 // loop's first pass then sets the viewport to the drawable's pixels, which on
 // a high-DPI screen are more than the client size start-up asked for.
 // SW_HIDE unmaps it. Returns whether the window was visible before.
-BOOL ShowWindow(WindowHandle handle, int showCommand) {
+BOOL ShowWindow(HWND handle, int showCommand) {
     PlatformWindow* target = SdlWindowOf(handle);
     if (!target || !target->sdl) {
         return FALSE;
@@ -185,11 +185,11 @@ BOOL ShowWindow(WindowHandle handle, int showCommand) {
     }
     SDL_ShowWindow(target->sdl);
     SdlSend(target, WM_ACTIVATE, SdlActivateParam(target->sdl, WA_ACTIVE), 0);
-    SdlPostMessage(MSG{target, WM_SIZE, 0, SdlSizeParam(target->sdl)});
+    SdlPostMessage(SdlMessage(target, WM_SIZE, 0, SdlSizeParam(target->sdl)));
     return wasVisible;
 }
 
-BOOL SetForegroundWindow(WindowHandle handle) {
+BOOL SetForegroundWindow(HWND handle) {
     PlatformWindow* target = SdlWindowOf(handle);
     if (!target || !target->sdl) {
         return FALSE;
@@ -199,18 +199,18 @@ BOOL SetForegroundWindow(WindowHandle handle) {
 }
 
 // Gives the window the keyboard; returns the window that had it, or null.
-WindowHandle SetFocus(WindowHandle handle) {
+HWND SetFocus(HWND handle) {
     PlatformWindow* target = SdlWindowOf(handle);
     if (!target || !target->sdl) {
         return nullptr;
     }
-    WindowHandle previous = SDL_GetKeyboardFocus() == target->sdl ? handle : nullptr;
+    HWND previous = SDL_GetKeyboardFocus() == target->sdl ? handle : nullptr;
     SDL_SetWindowInputFocus(target->sdl);
     return previous;
 }
 
 // Sends WM_DESTROY, then destroys the window and lets the screen saver run.
-BOOL DestroyWindow(WindowHandle handle) {
+BOOL DestroyWindow(HWND handle) {
     PlatformWindow* target = SdlWindowOf(handle);
     if (!target) {
         return FALSE;
@@ -226,7 +226,7 @@ BOOL DestroyWindow(WindowHandle handle) {
     return TRUE;
 }
 
-BOOL SetWindowTextA(WindowHandle handle, const char* text) {
+BOOL SetWindowTextA(HWND handle, const char* text) {
     PlatformWindow* target = SdlWindowOf(handle);
     if (!target || !target->sdl || !text) {
         return FALSE;
@@ -239,7 +239,7 @@ BOOL SetWindowTextA(WindowHandle handle, const char* text) {
 // silent, then shows a modal box with an OK button when a display can.
 // While it is up, Ctrl+C and SIGTERM end the program as they would without
 // SDL: its own handlers only queue a quit event that no one reads here.
-int MessageBoxA(WindowHandle owner, const char* text, const char* caption, UINT type) {
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     std::fflush(stderr);
     Uint32 flags =
@@ -255,15 +255,15 @@ int MessageBoxA(WindowHandle owner, const char* text, const char* caption, UINT 
     if (terminate != SIG_ERR) {
         std::signal(SIGTERM, terminate);
     }
-    return 1; // IDOK: the only button
+    return IDOK; // the only button
 }
 
-BOOL QueryPerformanceFrequency(std::int64_t* frequency) {
-    *frequency = (std::int64_t)SDL_GetPerformanceFrequency();
-    return *frequency != 0 ? TRUE : FALSE;
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    frequency->QuadPart = (LONGLONG)SDL_GetPerformanceFrequency();
+    return frequency->QuadPart != 0 ? TRUE : FALSE;
 }
 
-BOOL QueryPerformanceCounter(std::int64_t* count) {
-    *count = (std::int64_t)SDL_GetPerformanceCounter();
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+    count->QuadPart = (LONGLONG)SDL_GetPerformanceCounter();
     return TRUE;
 }

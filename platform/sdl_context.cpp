@@ -9,18 +9,18 @@
 
 #include "platform/sdl_port.h"
 
-DeviceHandle GetDC(WindowHandle handle) {
+HDC GetDC(HWND handle) {
     PlatformWindow* window = SdlWindowOf(handle);
     return window ? &window->device : nullptr;
 }
 
 // The window record of a device handle, or null when it is not a live one.
-static PlatformWindow* WindowOfDevice(DeviceHandle device) {
+static PlatformWindow* WindowOfDevice(HDC device) {
     PlatformWindow* window = SdlOnlyWindow();
     return window && device == &window->device ? window : nullptr;
 }
 
-int ReleaseDC(WindowHandle handle, DeviceHandle device) {
+int ReleaseDC(HWND handle, HDC device) {
     PlatformWindow* window = SdlWindowOf(handle);
     return window && device == &window->device ? 1 : 0;
 }
@@ -91,13 +91,13 @@ static bool DisplayOffers(const PIXELFORMATDESCRIPTOR* request) {
 
 // The port offers one format, number 1, shaped by the request itself; 0 when
 // the request cannot be met or the display has no such format.
-int ChoosePixelFormat(DeviceHandle device, const PIXELFORMATDESCRIPTOR* request) {
+int ChoosePixelFormat(HDC device, const PIXELFORMATDESCRIPTOR* request) {
     return WindowOfDevice(device) && CanMeet(request) && DisplayOffers(request) ? 1 : 0;
 }
 
 // Sets the GL attributes from the request and re-creates the window with
 // them as a GL window. A device's format can be set only once.
-BOOL SetPixelFormat(DeviceHandle device, int format, const PIXELFORMATDESCRIPTOR* request) {
+BOOL SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request) {
     PlatformWindow* window = WindowOfDevice(device);
     if (!window || window->device.format != 0 || format != 1 || !CanMeet(request)) {
         return FALSE;
@@ -111,7 +111,7 @@ BOOL SetPixelFormat(DeviceHandle device, int format, const PIXELFORMATDESCRIPTOR
 }
 
 // SDL swaps the window's buffers whether or not its context is current.
-BOOL SwapBuffers(DeviceHandle device) {
+BOOL SwapBuffers(HDC device) {
     PlatformWindow* window = WindowOfDevice(device);
     if (!window || !window->sdl) {
         return FALSE;
@@ -122,7 +122,7 @@ BOOL SwapBuffers(DeviceHandle device) {
 
 // A new context on the device's window; the context current before (if any)
 // stays current, as SDL would otherwise make the new one current.
-ContextHandle wglCreateContext(DeviceHandle device) {
+HGLRC wglCreateContext(HDC device) {
     PlatformWindow* window = WindowOfDevice(device);
     if (!window || !window->sdl || window->device.format == 0) {
         return nullptr;
@@ -134,11 +134,11 @@ ContextHandle wglCreateContext(DeviceHandle device) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(previous ? previousWindow : nullptr, previous);
-    return reinterpret_cast<ContextHandle>(context);
+    return reinterpret_cast<HGLRC>(context);
 }
 
 // With no context, leaves none current (the device is then not looked at).
-BOOL wglMakeCurrent(DeviceHandle device, ContextHandle context) {
+BOOL wglMakeCurrent(HDC device, HGLRC context) {
     if (!context) {
         return SDL_GL_MakeCurrent(nullptr, nullptr) == 0 ? TRUE : FALSE;
     }
@@ -151,7 +151,7 @@ BOOL wglMakeCurrent(DeviceHandle device, ContextHandle context) {
 }
 
 // Deleting the current context leaves none current.
-BOOL wglDeleteContext(ContextHandle context) {
+BOOL wglDeleteContext(HGLRC context) {
     if (!context) {
         return FALSE;
     }

@@ -17,10 +17,12 @@ static const struct {
     {SDLK_BACKSPACE, VK_BACK}, {SDLK_TAB, VK_TAB},     {SDLK_RETURN, VK_RETURN},
     {SDLK_ESCAPE, VK_ESCAPE},  {SDLK_SPACE, VK_SPACE}, {SDLK_LEFT, VK_LEFT},
     {SDLK_RIGHT, VK_RIGHT},    {SDLK_UP, VK_UP},       {SDLK_DOWN, VK_DOWN},
-    {SDLK_F4, VK_F4},
 };
 
 int SdlVirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return VK_F1 + (key - SDLK_F1);
+    }
     if (key >= SDLK_a && key <= SDLK_z) {
         return 'A' + (key - SDLK_a);
     }
@@ -32,11 +34,14 @@ int SdlVirtualKey(SDL_Keycode key) {
             return named.virtualKey;
         }
     }
-    return VK_OTHER;
+    return kSdlUnnamedKey;
 }
 
 // The SDL key a virtual-key code stands for, or SDLK_UNKNOWN.
 static SDL_Keycode KeyOf(int virtualKey) {
+    if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 12) {
+        return SDLK_F1 + (virtualKey - VK_F1);
+    }
     if (virtualKey >= 'A' && virtualKey <= 'Z') {
         return SDLK_a + (virtualKey - 'A');
     }

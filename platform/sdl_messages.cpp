@@ -44,7 +44,7 @@ static bool InRange(UINT message, UINT filterMin, UINT filterMax) {
     return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
 }
 
-static bool Matches(const MSG& message, WindowHandle window, UINT filterMin, UINT filterMax) {
+static bool Matches(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
     return (!window || message.hwnd == window) && InRange(message.message, filterMin, filterMax);
 }
 
@@ -63,7 +63,7 @@ static MSG KeyMessage(PlatformWindow* window, const SDL_KeyboardEvent& key) {
         flags |= kKeyReleased;
     }
     UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-    return MSG{window, message, (WPARAM)SdlVirtualKey(key.keysym.sym), flags};
+    return SdlMessage(window, message, (WPARAM)SdlVirtualKey(key.keysym.sym), flags);
 }
 
 // Turns an SDL event into a message for our window; false for events that
@@ -78,21 +78,22 @@ static bool MessageFromEvent(const SDL_Event& event, MSG* message) {
         }
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            *message = MSG{window, WM_SIZE, 0, SdlSizeParam(window->sdl)};
+            *message = SdlMessage(window, WM_SIZE, 0, SdlSizeParam(window->sdl));
             return true;
         case SDL_WINDOWEVENT_MINIMIZED:
-            *message = MSG{window, WM_ACTIVATE, (WPARAM)MAKELPARAM(WA_INACTIVE, 1), 0};
+            *message = SdlMessage(window, WM_ACTIVATE, (WPARAM)MAKELPARAM(WA_INACTIVE, 1), 0);
             return true;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            *message = MSG{window, WM_ACTIVATE, SdlActivateParam(window->sdl, WA_ACTIVE), 0};
+            *message = SdlMessage(window, WM_ACTIVATE, SdlActivateParam(window->sdl, WA_ACTIVE), 0);
             return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            *message = MSG{window, WM_ACTIVATE, SdlActivateParam(window->sdl, WA_INACTIVE), 0};
+            *message =
+                SdlMessage(window, WM_ACTIVATE, SdlActivateParam(window->sdl, WA_INACTIVE), 0);
             return true;
         case SDL_WINDOWEVENT_CLOSE:
-            *message = MSG{window, WM_CLOSE, 0, 0};
+            *message = SdlMessage(window, WM_CLOSE, 0, 0);
             return true;
         }
         return false;
@@ -101,7 +102,7 @@ static bool MessageFromEvent(const SDL_Event& event, MSG* message) {
         if (!window) {
             return false;
         }
-        *message = MSG{window, WM_CLOSE, 0, 0};
+        *message = SdlMessage(window, WM_CLOSE, 0, 0);
         return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -115,8 +116,7 @@ static bool MessageFromEvent(const SDL_Event& event, MSG* message) {
     return false;
 }
 
-BOOL PeekMessageA(MSG* message, WindowHandle window, UINT filterMin, UINT filterMax,
-                  UINT removeFlag) {
+BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlag) {
     if (!message) {
         return FALSE;
     }
@@ -132,7 +132,7 @@ BOOL PeekMessageA(MSG* message, WindowHandle window, UINT filterMin, UINT filter
     }
     // The quit request belongs to no window and passes every window filter.
     if (quitPosted && InRange(WM_QUIT, filterMin, filterMax)) {
-        *message = MSG{nullptr, WM_QUIT, (WPARAM)quitCode, 0};
+        *message = SdlMessage(nullptr, WM_QUIT, (WPARAM)quitCode, 0);
         if (remove) {
             quitPosted = false;
         }
@@ -160,7 +160,7 @@ BOOL PeekMessageA(MSG* message, WindowHandle window, UINT filterMin, UINT filter
 }
 
 // Appends the code points of a UTF-8 text as WM_CHAR messages.
-static void PostCharacters(WindowHandle window, const char* text) {
+static void PostCharacters(HWND window, const char* text) {
     const unsigned char* at = reinterpret_cast<const unsigned char*>(text);
     while (*at) {
         unsigned int c = *at++;
@@ -169,7 +169,7 @@ static void PostCharacters(WindowHandle window, const char* text) {
         for (; more > 0 && (*at & 0xC0) == 0x80; --more) {
             c = (c << 6) | (*at++ & 0x3F);
         }
-        Post(MSG{window, WM_CHAR, (WPARAM)c, 0});
+        Post(SdlMessage(window, WM_CHAR, (WPARAM)c, 0));
     }
 }
 
@@ -214,7 +214,7 @@ BOOL TranslateMessage(const MSG* message) {
     case VK_TAB:
     case VK_RETURN:
     case VK_ESCAPE:
-        Post(MSG{message->hwnd, WM_CHAR, message->wParam, message->lParam});
+        Post(SdlMessage(message->hwnd, WM_CHAR, message->wParam, message->lParam));
         return TRUE;
     }
     SDL_TextInputEvent text;
@@ -234,7 +234,7 @@ LRESULT DispatchMessageA(const MSG* message) {
 
 // Alt+F4 becomes the close command, the close command WM_CLOSE; minimise,
 // maximise and restore act on the window. Everything else: nothing, 0.
-LRESULT DefWindowProcA(WindowHandle handle, UINT message, WPARAM wParam, LPARAM) {
+LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM) {
     PlatformWindow* window = SdlWindowOf(handle);
     if (!window) {
         return 0;
@@ -270,7 +270,7 @@ void SdlPostMessage(const MSG& message) {
     Post(message);
 }
 
-void SdlForgetMessages(WindowHandle window) {
+void SdlForgetMessages(HWND window) {
     for (int i = queued - 1; i >= 0; --i) {
         if (queue[i].hwnd == window) {
             RemoveAt(i);

@@ -1,5 +1,5 @@
 // sdl_port.h -- what the files of the SDL port share: the window record
-// behind a WindowHandle and the helpers that cross file boundaries.
+// behind a HWND and the helpers that cross file boundaries.
 // Only the SDL port (platform/platform_sdl.cpp, platform/sdl_*.cpp) and its
 // own tests include this header.
 #pragma once
@@ -8,22 +8,37 @@
 
 #include "platform/platform.h"
 
-// A window's one device context; its pixel format is fixed once.
-struct PlatformDevice {
-    PlatformWindow* window;
+// A window's one device context, behind an HDC; its pixel format is fixed once.
+struct HDC__ {
+    HWND__* window;
     int format; // 0 until SetPixelFormat
 };
+typedef HDC__ PlatformDevice;
 
-// The record behind a WindowHandle. The SDL window inside may be replaced
+// The record behind an HWND. The SDL window inside may be replaced
 // (see SdlRecreateWindow); the handle stays the same.
-struct PlatformWindow {
+struct HWND__ {
     SDL_Window* sdl;
     WNDPROC procedure;
     PlatformDevice device;
 };
+typedef HWND__ PlatformWindow;
+
+// A message record with no time or cursor position.
+inline MSG SdlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG made = {};
+    made.hwnd = window;
+    made.message = message;
+    made.wParam = wParam;
+    made.lParam = lParam;
+    return made;
+}
+
+// The code a key with no virtual-key code of its own gets in key messages.
+const int kSdlUnnamedKey = 0xFF;
 
 // The live window a handle names, or null for null or stale handles.
-PlatformWindow* SdlWindowOf(WindowHandle window);
+PlatformWindow* SdlWindowOf(HWND window);
 // The live window whose SDL window has this id, or null.
 PlatformWindow* SdlWindowById(Uint32 windowId);
 // The one live window, or null.
@@ -43,7 +58,7 @@ bool SdlRecreateWindow(PlatformWindow* window);
 // character the key types on the user's layout.
 int SdlVirtualKey(SDL_Keycode key);
 // Drops queued messages of a window that is going away.
-void SdlForgetMessages(WindowHandle window);
+void SdlForgetMessages(HWND window);
 // Queues a message behind those already waiting, as if an event had made it.
 void SdlPostMessage(const MSG& message);
 // The flags of the window a device's pixel format has been set on: a GL

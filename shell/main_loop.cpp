@@ -1,7 +1,6 @@
 // main_loop.cpp -- the entry point: start-up, the non-blocking message loop
 // with its frame-rate readout, and teardown.
 
-#include <cstdint>
 #include <cstdio>
 
 #include "scene/scene.h"
@@ -13,13 +12,13 @@ static const int kPassesPerReadout = 100;
 static const int kStartupFailedCode = 1;
 
 // Owns the whole run; returns the exit code. The arguments are not used.
-int WinMain(ModuleHandle, ModuleHandle, char*, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     MSG message = {};
     int done = 0;
     int passes = 0;
-    std::int64_t frequency = 0;
-    std::int64_t previous = 0;
-    std::int64_t current = 0;
+    LARGE_INTEGER frequency = {};
+    LARGE_INTEGER previous = {};
+    LARGE_INTEGER current = {};
     // "%0.1f" of the largest double needs 309 digits, the point and one more.
     char title[320];
 
@@ -29,7 +28,7 @@ int WinMain(ModuleHandle, ModuleHandle, char*, int) {
     }
     // Taken after start-up so the first interval leaves window creation,
     // scene setup and texture loading out.
-    int haveCounter = QueryPerformanceFrequency(&frequency) && frequency != 0;
+    int haveCounter = QueryPerformanceFrequency(&frequency) && frequency.QuadPart != 0;
     if (haveCounter) {
         QueryPerformanceCounter(&previous);
     }
@@ -51,8 +50,8 @@ int WinMain(ModuleHandle, ModuleHandle, char*, int) {
             // Without a counter there is no figure to show; the title stays.
             if (haveCounter) {
                 QueryPerformanceCounter(&current);
-                double figure =
-                    (double)kPassesPerReadout * (double)frequency / (double)(current - previous);
+                double figure = (double)kPassesPerReadout * (double)frequency.QuadPart /
+                                (double)(current.QuadPart - previous.QuadPart);
                 previous = current;
                 std::snprintf(title, sizeof title, "%0.1f", figure);
                 SetWindowTextA(mainWindow, title);

@@ -4,10 +4,10 @@
 #include "scene/scene.h"
 #include "shell/window.h"
 
-ModuleHandle appInstance;
-WindowHandle mainWindow;
-DeviceHandle deviceContext;
-ContextHandle renderingContext;
+HINSTANCE appInstance;
+HWND mainWindow;
+HDC deviceContext;
+HGLRC renderingContext;
 
 static const char kClassName[] = "OpenGL Window Class";
 
@@ -51,7 +51,8 @@ int OpenMainWindow(const char* title, int width, int height, int colorBits) {
 
     mainWindow =
         CreateWindowExA(exStyle, kClassName, title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                        (int)(rect.right - rect.left), (int)(rect.bottom - rect.top), appInstance);
+                        (int)(rect.right - rect.left), (int)(rect.bottom - rect.top), nullptr,
+                        nullptr, appInstance, nullptr);
     if (!mainWindow) {
         return StartupFailed("Unable to create window");
     }

@@ -3,10 +3,10 @@
 
 #include "platform/platform.h"
 
-extern ModuleHandle appInstance;
-extern WindowHandle mainWindow;
-extern DeviceHandle deviceContext;
-extern ContextHandle renderingContext;
+extern HINSTANCE appInstance;
+extern HWND mainWindow;
+extern HDC deviceContext;
+extern HGLRC renderingContext;
 // 1 while frames are to be drawn; written only by MainWindowProc.
 extern int appActive;
 
@@ -16,6 +16,6 @@ int OpenMainWindow(const char* title, int width, int height, int colorBits);
 // Gives back whatever OpenMainWindow created, reporting each failure. Always 1.
 int CloseMainWindow();
 // The window procedure of the main window's class.
-LRESULT MainWindowProc(WindowHandle window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Viewport and 45-degree perspective projection for a client area in pixels.
 void ResizeViewport(int width, int height);

@@ -1,20 +1,21 @@
 // window_proc.cpp -- the main window's procedure and the perspective
 // projection that follows the client size.
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
+// The platform comes first: on Windows the GL headers need <windows.h>.
 #include "platform/keys.h"
 #include "shell/window.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
 
 int appActive = 1;
 
 // Reduces the platform's messages to size, activation and quit; everything
 // else gets the default handling.
-LRESULT MainWindowProc(WindowHandle window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SIZE:
-        ResizeViewport(LOWORD((std::uintptr_t)lParam), HIWORD((std::uintptr_t)lParam));
+        ResizeViewport(LOWORD(lParam), HIWORD(lParam));
         return 0;
     case WM_ACTIVATE:
         // Only the minimised flag counts: losing the focus keeps drawing.

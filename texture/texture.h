@@ -3,32 +3,11 @@
 
 #include <cstdint>
 
+// The file headers come first: on Windows the GL header needs <windows.h>.
+#include "platform/bitmap_headers.h"
+
 #include <GL/gl.h>
 
-#pragma pack(push, 1)
-// The 14-byte file header, as stored (little-endian).
-struct BITMAPFILEHEADER {
-    std::uint16_t bfType;
-    std::uint32_t bfSize;
-    std::uint16_t bfReserved1;
-    std::uint16_t bfReserved2;
-    std::uint32_t bfOffBits;
-};
-// The first 40 bytes of the info header, as stored (little-endian).
-struct BITMAPINFOHEADER {
-    std::uint32_t biSize;
-    std::int32_t biWidth;
-    std::int32_t biHeight;
-    std::uint16_t biPlanes;
-    std::uint16_t biBitCount;
-    std::uint32_t biCompression;
-    std::uint32_t biSizeImage;
-    std::int32_t biXPelsPerMeter;
-    std::int32_t biYPelsPerMeter;
-    std::uint32_t biClrUsed;
-    std::uint32_t biClrImportant;
-};
-#pragma pack(pop)
 static_assert(sizeof(BITMAPFILEHEADER) == 14, "file header is 14 bytes");
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "info header is 40 bytes");
 

@@ -24,8 +24,8 @@ const char kClass[] = "OpenGL Window Class";
 std::vector<MSG> sent; // what reached the procedure, in order
 
 // Records every message and leaves what the shell passes on to the default.
-LRESULT RecordingProc(WindowHandle window, UINT message, WPARAM wParam, LPARAM lParam) {
-    sent.push_back(MSG{window, message, wParam, lParam});
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    sent.push_back(SdlMessage(window, message, wParam, lParam));
     if (message == WM_SYSCOMMAND || message == WM_SYSKEYDOWN) {
         return DefWindowProcA(window, message, wParam, lParam);
     }
@@ -90,7 +90,7 @@ class SdlPort : public ::testing::Test {
         WNDCLASSEX windowClass = TestClass();
         ASSERT_NE(RegisterClassExA(&windowClass), 0);
         window = CreateWindowExA(0, kClass, "Veltmoor", WS_OVERLAPPEDWINDOW, 0, 0, 1000, 400,
-                                 GetModuleHandleA(nullptr));
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
         device = GetDC(window);
         ASSERT_NE(device, nullptr);
@@ -155,9 +155,9 @@ class SdlPort : public ::testing::Test {
         SDL_PushEvent(&event);
     }
 
-    WindowHandle window = nullptr;
-    DeviceHandle device = nullptr;
-    ContextHandle context = nullptr;
+    HWND window = nullptr;
+    HDC device = nullptr;
+    HGLRC context = nullptr;
     bool createdNoneCurrent = false;
 };
 
@@ -267,7 +267,9 @@ TEST_F(SdlPort, EventsBecomeMessages) {
         {"z", [&] { PushKey(SDL_KEYDOWN, SDLK_z, KMOD_SHIFT); }, WM_KEYDOWN, 'Z', -1},
         {"digit", [&] { PushKey(SDL_KEYDOWN, SDLK_7); }, WM_KEYDOWN, '7', -1},
         {"left", [&] { PushKey(SDL_KEYDOWN, SDLK_LEFT); }, WM_KEYDOWN, VK_LEFT, -1},
-        {"unnamed key", [&] { PushKey(SDL_KEYDOWN, SDLK_F7); }, WM_KEYDOWN, VK_OTHER, -1},
+        {"function key", [&] { PushKey(SDL_KEYDOWN, SDLK_F7); }, WM_KEYDOWN, VK_F7, -1},
+        {"unnamed key", [&] { PushKey(SDL_KEYDOWN, SDLK_PRINTSCREEN); }, WM_KEYDOWN, kSdlUnnamedKey,
+         -1},
         {"release", [&] { PushKey(SDL_KEYUP, SDLK_a); }, WM_KEYUP, 'A',
          (LPARAM)1 | (LPARAM)1 << 30 | (LPARAM)1 << 31},
         {"alt+f4", [&] { PushKey(SDL_KEYDOWN, SDLK_F4, KMOD_LALT); }, WM_SYSKEYDOWN, VK_F4,
@@ -341,7 +343,7 @@ TEST_F(SdlPort, TranslateQueuesTheTypedCharacter) {
 
 TEST_F(SdlPort, DefaultHandlingTurnsAltF4IntoClose) {
     Drain();
-    MSG altF4 = {window, WM_SYSKEYDOWN, VK_F4, 0};
+    MSG altF4 = SdlMessage(window, WM_SYSKEYDOWN, VK_F4, 0);
     DispatchMessageA(&altF4);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].message, (UINT)WM_SYSKEYDOWN);
@@ -378,8 +380,8 @@ TEST_F(SdlPort, TeardownChecksWhatItIsGiven) {
 TEST(SdlPortRequest, TheRequestShapesTheNativeWindow) {
     WNDCLASSEX windowClass = TestClass();
     ASSERT_NE(RegisterClassExA(&windowClass), 0);
-    WindowHandle window = CreateWindowExA(0, kClass, "Veltmoor", WS_OVERLAPPEDWINDOW, 0, 0, 100,
-                                          100, GetModuleHandleA(nullptr));
+    HWND window = CreateWindowExA(0, kClass, "Veltmoor", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     PIXELFORMATDESCRIPTOR request = ShellRequest();
     request.cStencilBits = 8; // SDL's own default is none
@@ -392,10 +394,10 @@ TEST(SdlPortRequest, TheRequestShapesTheNativeWindow) {
 TEST(SdlPortRequest, OnlyRequestsItCanMeetAreChosen) {
     WNDCLASSEX windowClass = TestClass();
     ASSERT_NE(RegisterClassExA(&windowClass), 0);
-    WindowHandle window = CreateWindowExA(0, kClass, "Veltmoor", WS_OVERLAPPEDWINDOW, 0, 0, 100,
-                                          100, GetModuleHandleA(nullptr));
+    HWND window = CreateWindowExA(0, kClass, "Veltmoor", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
-    DeviceHandle device = GetDC(window);
+    HDC device = GetDC(window);
     PIXELFORMATDESCRIPTOR request = ShellRequest();
     EXPECT_EQ(ChoosePixelFormat(device, &request), 1);
     request.cColorBits = 24;

@@ -61,7 +61,7 @@ const std::string kSwap = "SwapBuffers device";
 
 TEST_F(MainLoopTest, BurstOfMessagesTakesOnePassAndOneFrameEach) {
     // Arrow keys type no character, so no extra messages join the queue.
-    const WPARAM keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_OTHER};
+    const WPARAM keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_F7};
     for (WPARAM key : keys) {
         FakePost(WM_KEYDOWN, key, 0);
     }
@@ -212,17 +212,18 @@ TEST_F(MainLoopTest, FailedStartupRunsNoPassAndTearsDown) {
 
     Calls startup = SuccessfulStartup();
     Calls expected(startup);
-    expected.insert(expected.end(), {
-                                        "MessageBoxA null Initialization failed Error 16",
-                                        "QueryPerformanceFrequency",
-                                        "QueryPerformanceCounter",
-                                        "ReleaseQuadrics",
-                                        "wglMakeCurrent null null",
-                                        "wglDeleteContext context",
-                                        "ReleaseDC window device",
-                                        "DestroyWindow window",
-                                        "UnregisterClassA OpenGL Window Class module",
-                                    });
+    expected.insert(expected.end(),
+                    {
+                        "MessageBoxA null Initialization failed Error " + Decimal(MB_ICONWARNING),
+                        "QueryPerformanceFrequency",
+                        "QueryPerformanceCounter",
+                        "ReleaseQuadrics",
+                        "wglMakeCurrent null null",
+                        "wglDeleteContext context",
+                        "ReleaseDC window device",
+                        "DestroyWindow window",
+                        "UnregisterClassA OpenGL Window Class module",
+                    });
     EXPECT_EQ(FakeCalls(), expected);
 }
 
@@ -232,7 +233,8 @@ TEST_F(MainLoopTest, StartupStopsAtTheFirstStepAndStillReleasesBeforeClosing) {
     EXPECT_EQ(CountCalls(kPeek), 0);
     EXPECT_EQ(CallsSince(FakeCalls().size() - 3),
               (Calls{"ReleaseQuadrics", "UnregisterClassA OpenGL Window Class module",
-                     "MessageBoxA null Unable to unregister window class Error 32"}));
+                     "MessageBoxA null Unable to unregister window class Error " +
+                         Decimal(MB_ICONINFORMATION)}));
 }
 
 } // namespace

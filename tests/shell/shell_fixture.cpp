@@ -18,25 +18,47 @@ void ShellTest::SetUp() {
     renderingContext = nullptr;
 }
 
+std::string Decimal(unsigned long long value) {
+    return std::to_string(value);
+}
+
+std::string LoggedRequest(int colorBits) {
+    return "40 1 " + Decimal(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER) + " 0 " +
+           Decimal(colorBits) + " 0 0 0 0 0 0 0 0 0 0 0 0 0 16 0 0 0 0 0 0 0";
+}
+
+// Overlapped style without the clipping flags, no menu, app window + edge.
+std::string LoggedAdjust(int width, int height) {
+    return "AdjustWindowRectEx 0 0 " + Decimal(width) + " " + Decimal(height) + " " +
+           Decimal(WS_OVERLAPPEDWINDOW) + " 0 " + Decimal(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+}
+
+// At 0, 0 with the outer size; no parent, menu or creation data.
+std::string LoggedCreate(const std::string& title, int width, int height) {
+    return "CreateWindowExA " + Decimal(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE) +
+           " OpenGL Window Class " + title + " " +
+           Decimal(WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) + " 0 0 " +
+           Decimal(width + 16) + " " + Decimal(height + 39) + " null null module null";
+}
+
 Calls SuccessfulStartup() {
-    const std::string pixelFormat = "40 1 7 0 32 0 0 0 0 0 0 0 0 0 0 0 0 0 16 0 0 0 0 0 0 0";
+    const std::string pixelFormat = LoggedRequest(32);
     return {
         "GetModuleHandleA null",
-        "LoadIconA null 1",
-        "LoadIconA null 2",
-        "LoadCursorA null 1",
-        "RegisterClassExA " + std::to_string(sizeof(WNDCLASSEX)) +
-            " 7 proc 0 0 module appicon arrow null null OpenGL Window Class logoicon",
-        // Overlapped style without the clipping flags, no menu, app window + edge.
-        "AdjustWindowRectEx 0 0 1000 400 1 0 3",
-        // The outer size: 1000 x 400 plus the fake's frame, at 0, 0.
-        "CreateWindowExA 3 OpenGL Window Class Veltmoor 7 0 0 1016 439 module",
+        "LoadIconA null 32512",   // IDI_APPLICATION
+        "LoadIconA null 32517",   // IDI_WINLOGO
+        "LoadCursorA null 32512", // IDC_ARROW
+        "RegisterClassExA " + Decimal(sizeof(WNDCLASSEX)) + " " +
+            Decimal(CS_OWNDC | CS_HREDRAW | CS_VREDRAW) +
+            " proc 0 0 module appicon arrow null null OpenGL Window Class logoicon",
+        LoggedAdjust(1000, 400),
+        LoggedCreate("Veltmoor", 1000, 400),
         "GetDC window",
         "ChoosePixelFormat device " + pixelFormat,
         "SetPixelFormat device 1 " + pixelFormat,
         "wglCreateContext device",
         "wglMakeCurrent device context",
-        "ShowWindow window 1",
+        "ShowWindow window " + Decimal(SW_SHOW),
         "SetForegroundWindow window",
         "SetFocus window",
         "SetupScene",

@@ -15,6 +15,15 @@ class ShellTest : public ::testing::Test {
     void SetUp() override;
 };
 
+// Decimal text of a flag set or number, as the fake logs it.
+std::string Decimal(unsigned long long value);
+// The pixel-format request the shell fills, with this colour depth, as logged.
+std::string LoggedRequest(int colorBits);
+// The AdjustWindowRectEx and CreateWindowExA entries for a client area of
+// width x height titled `title`; the fake's frame adds 16 x 39.
+std::string LoggedAdjust(int width, int height);
+std::string LoggedCreate(const std::string& title, int width, int height);
+
 // The log entries of a successful OpenMainWindow("Veltmoor", 1000, 400, 32),
 // in order.
 Calls SuccessfulStartup();

@@ -47,7 +47,7 @@ TEST_F(WindowProcTest, MessageTable) {
         {"Escape", WM_KEYDOWN, VK_ESCAPE, 0, 1, 1, {kQuit}, 0},
         {"other key down", WM_KEYDOWN, VK_LEFT, 0, 1, 1, {}, 0},
         {"letter down", WM_KEYDOWN, 'A', 0, 1, 1, {}, 0},
-        {"unknown key down", WM_KEYDOWN, VK_OTHER, 0, 1, 1, {}, 0},
+        {"unknown key down", WM_KEYDOWN, VK_F7, 0, 1, 1, {}, 0},
         {"Escape up", WM_KEYUP, VK_ESCAPE, 0, 1, 1, {}, 0},
         {"key up", WM_KEYUP, VK_SPACE, 0, 1, 1, {}, 0},
         {"screen saver", WM_SYSCOMMAND, SC_SCREENSAVE, 0, 1, 1, {}, 0},

@@ -40,9 +40,9 @@ TEST_F(WindowTest, StartupMakesItsCallsInOrder) {
 
 TEST_F(WindowTest, ColourDepthReachesThePixelFormatRequest) {
     EXPECT_EQ(OpenMainWindow("Other", 640, 480, 24), 1);
-    const std::string request = "40 1 7 0 24 0 0 0 0 0 0 0 0 0 0 0 0 0 16 0 0 0 0 0 0 0";
-    EXPECT_EQ(CountCalls("AdjustWindowRectEx 0 0 640 480 1 0 3"), 1);
-    EXPECT_EQ(CountCalls("CreateWindowExA 3 OpenGL Window Class Other 7 0 0 656 519 module"), 1);
+    const std::string request = LoggedRequest(24);
+    EXPECT_EQ(CountCalls(LoggedAdjust(640, 480)), 1);
+    EXPECT_EQ(CountCalls(LoggedCreate("Other", 640, 480)), 1);
     EXPECT_EQ(CountCalls("ChoosePixelFormat device " + request), 1);
     EXPECT_EQ(CountCalls("SetPixelFormat device 1 " + request), 1);
 }
