@@ -95,8 +95,10 @@ class PackageTest(unittest.TestCase):
     def test_installs_and_starts(self):
         if os.geteuid() != 0:
             self.skipTest("installing a package takes root")
-        if installed_version():
-            self.assertEqual(apt_get("purge", "veltmoor").returncode, 0)
+        # Someone's own install is not ours to replace.
+        self.assertEqual(installed_version(), "",
+                         "veltmoor is installed on this machine: remove it first "
+                         "(as root: apt-get purge veltmoor)")
         done = apt_get("install", "--no-install-recommends", package())
         self.addCleanup(apt_get, "purge", "veltmoor")
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
