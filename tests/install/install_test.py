@@ -126,7 +126,7 @@ class InstallTest(unittest.TestCase):
         component = ElementTree.parse(metainfo).getroot()
         # Software centres join the component to the desktop entry by its id.
         self.assertEqual(component.findtext("id"), layout.APP_ID)
-        self.assertEqual(component.findtext("launchable"), os.path.basename(installed(*DESKTOP_ENTRY)))
+        self.assertEqual(component.findtext("launchable"), DESKTOP_ENTRY[-1])
         self.assertEqual(component.find("releases/release").get("version"), VERSION)
         self.assertIsNotNone(component.find("content_rating"))
         shots = [image.text for image in component.iter("image")]
@@ -192,8 +192,8 @@ class InstallTest(unittest.TestCase):
         sentence = ("Veltmoor cannot start: the library libSDL2-2.0.so.9 is missing. Install the"
                     " Debian package libsdl2-2.0-0 (as root: apt-get install libsdl2-2.0-0).")
         # In a terminal with no display: the sentence on standard error.
-        done = subprocess.run([launcher], cwd="/", env=without_display(), capture_output=True, text=True,
-                              timeout=30)
+        done = subprocess.run([launcher], cwd="/", env=without_display(), capture_output=True,
+                              text=True, timeout=30)
         self.assertEqual(done.returncode, 127)
         self.assertEqual(done.stderr, sentence + "\n")
         # From a menu (standard error read by nobody) on a display: also a
