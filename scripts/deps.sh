@@ -13,8 +13,9 @@ packages=(
     # hardening: leak and memory checks, a window manager for minimise in the
     # soak, the fuzzer and sanitizer runtimes for clang
     valgrind openbox libclang-rt-14-dev
-    # check the installed desktop entry
-    desktop-file-utils
+    # check the installed desktop entry, metainfo and man page; make and
+    # check the Debian package
+    desktop-file-utils appstream man-db dpkg-dev lintian file
 )
 
 missing=()

@@ -2,7 +2,9 @@
 # test.sh -- installs what is missing, builds everything in ./build and runs
 # every test headless, in parallel; the window tests start their own X
 # servers, and this build adds the program under valgrind memcheck and a
-# one-minute soak.
+# one-minute soak, fresh builds as the README makes them and the Debian
+# package (built, linted, and as root installed into this machine, started
+# and removed again).
 # Then the whole suite again from ./build-sanitize, built with clang, ASan
 # (leak detection on) and UBSan, which adds a bounded fuzz run of the
 # bitmap reader (VELTMOOR_FUZZ_SECONDS, default 60).

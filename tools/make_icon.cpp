@@ -2,11 +2,13 @@
 // grid floor under a starry sky, with its mirror image below the floor.
 //
 // Usage: veltmoor-icon SIZE FILE.png   (deterministic: same bytes every run)
+//        veltmoor-icon svg FILE.svg     (the same picture, scalable)
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <png.h>
@@ -96,9 +98,135 @@ static Rgba Sample(double x, double y) {
     return c;
 }
 
+// ---- the scalable icon: the same picture from shapes and gradients ----
+
+// An SVG colour from channels in 0..1.
+static void PutColour(std::FILE* f, double r, double g, double b) {
+    std::fprintf(f, "#%02x%02x%02x", (int)std::lround(255 * r), (int)std::lround(255 * g),
+                 (int)std::lround(255 * b));
+}
+
+// Writes the icon as SVG on a 256-unit square: sky, the same stars, the
+// floor grid's lines, the planet and its dimmed mirror image.
+static int WriteSvg(const char* path) {
+    std::FILE* f = std::fopen(path, "w");
+    if (!f) {
+        std::fprintf(stderr, "veltmoor-icon: cannot write %s\n", path);
+        return 1;
+    }
+    const double s = 256, horizon = 0.62, px = 0.5, py = 0.40, pr = 0.22;
+    std::fprintf(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                    "viewBox=\"0 0 256 256\">\n<defs>\n");
+    std::fprintf(f,
+                 "<clipPath id=\"tile\"><rect width=\"256\" height=\"256\" rx=\"%.2f\"/>"
+                 "</clipPath>\n",
+                 0.18 * s);
+    std::fprintf(f,
+                 "<clipPath id=\"floor\"><rect y=\"%.2f\" width=\"256\" height=\"%.2f\"/>"
+                 "</clipPath>\n",
+                 horizon * s, (1 - horizon) * s);
+    std::fprintf(f, "<linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+                    "<stop offset=\"0\" stop-color=\"");
+    PutColour(f, 0.02, 0.03, 0.12);
+    std::fprintf(f, "\"/><stop offset=\"%.2f\" stop-color=\"", horizon);
+    PutColour(f, 0.08, 0.11, 0.32);
+    std::fprintf(f, "\"/><stop offset=\"%.2f\" stop-color=\"", horizon);
+    PutColour(f, 0.02, 0.07, 0.20);
+    std::fprintf(f, "\"/><stop offset=\"1\" stop-color=\"");
+    PutColour(f, 0.02, 0.04, 0.10);
+    std::fprintf(f, "\"/></linearGradient>\n");
+    // The grid fades in below the horizon, as the floor's lines do.
+    std::fprintf(f,
+                 "<linearGradient id=\"grid\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" "
+                 "y1=\"%.2f\" x2=\"0\" y2=\"%.2f\"><stop offset=\"0\" stop-color=\"#80b3ff\" "
+                 "stop-opacity=\"0\"/><stop offset=\"1\" stop-color=\"#80b3ff\" "
+                 "stop-opacity=\"0.7\"/></linearGradient>\n",
+                 horizon * s, (horizon + 0.25) * s);
+    // The planet lit from the upper left, bright bands to deep red.
+    for (int mirror = 0; mirror < 2; ++mirror) {
+        double k = mirror ? 0.45 : 1.0;
+        std::fprintf(f,
+                     "<radialGradient id=\"planet%d\" cx=\"0.5\" cy=\"0.5\" r=\"0.5\" "
+                     "fx=\"0.32\" fy=\"%s\"><stop offset=\"0\" stop-color=\"",
+                     mirror, mirror ? "0.68" : "0.32");
+        PutColour(f, 1.0 * k, 0.78 * k, 0.25 * k);
+        std::fprintf(f, "\"/><stop offset=\"0.6\" stop-color=\"");
+        PutColour(f, 0.80 * k, 0.30 * k, 0.08 * k);
+        std::fprintf(f, "\"/><stop offset=\"1\" stop-color=\"");
+        PutColour(f, 0.25 * k, 0.03 * k, 0.01 * k);
+        std::fprintf(f, "\"/></radialGradient>\n");
+    }
+    std::fprintf(f, "</defs>\n<g clip-path=\"url(#tile)\">\n"
+                    "<rect width=\"256\" height=\"256\" fill=\"url(#sky)\"/>\n");
+    // The stars of the bitmap icon: the same cells, hash and places.
+    for (int cy = 0; cy < 24; ++cy) {
+        for (int cx = 0; cx < 24; ++cx) {
+            std::uint32_t h = Hash((std::uint32_t)cx, (std::uint32_t)cy, 17);
+            double sx = (cx + 0.5) / 24.0 + ((h >> 8) % 100 - 50) / 2400.0;
+            double sy = (cy + 0.5) / 24.0 + ((h >> 16) % 100 - 50) / 2400.0;
+            if (h % 5 != 0 || sy >= horizon - 0.03) {
+                continue;
+            }
+            std::fprintf(f,
+                         "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\" fill=\"#d9e6ff\" "
+                         "fill-opacity=\"%.2f\"/>\n",
+                         sx * s, sy * s, 0.0065 * s, 0.5 + ((h >> 4) % 50) / 100.0);
+        }
+    }
+    // Floor lines: across at depth 0.24 / n, along towards the vanishing point.
+    std::fprintf(f, "<g stroke=\"url(#grid)\" stroke-width=\"2\" clip-path=\"url(#floor)\">\n");
+    for (int n = 1; n <= 12; ++n) {
+        double y = (horizon + 0.24 / n) * s;
+        std::fprintf(f, "<line x1=\"0\" y1=\"%.2f\" x2=\"256\" y2=\"%.2f\"/>\n", y, y);
+    }
+    for (int m = -1; m <= 2; ++m) {
+        double bottom = 0.5 + (m - 0.5) * (1 - horizon) / 0.48;
+        std::fprintf(f, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"256\"/>\n", 0.5 * s,
+                     horizon * s, bottom * s);
+    }
+    std::fprintf(f, "</g>\n");
+    // The planet and its mirror image, each with the wavy dark bands where
+    // sin(9 v + 1.5 sin(5 u)) is -1 (v up on the planet, down in the mirror).
+    for (int mirror = 0; mirror < 2; ++mirror) {
+        double cy = mirror ? 2 * horizon - py : py, up = mirror ? 1 : -1;
+        std::fprintf(f,
+                     "<clipPath id=\"disc%d\"><circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\"/>"
+                     "</clipPath>\n<g clip-path=\"url(#%s)\" opacity=\"%s\">\n",
+                     mirror, px * s, cy * s, pr * s, mirror ? "floor" : "tile",
+                     mirror ? "0.9" : "1");
+        std::fprintf(f, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\" fill=\"url(#planet%d)\"/>\n",
+                     px * s, cy * s, pr * s, mirror);
+        std::fprintf(f, "<g clip-path=\"url(#disc%d)\" fill=\"none\" stroke=\"", mirror);
+        PutColour(f, 0.45 * (mirror ? 0.45 : 1), 0.04, 0.02);
+        std::fprintf(f, "\" stroke-opacity=\"0.55\" stroke-width=\"%.2f\">\n", 0.06 * s);
+        for (int k = -2; k <= 2; ++k) {
+            std::fprintf(f, "<polyline points=\"");
+            for (int i = 0; i <= 20; ++i) {
+                double u = -1.0 + i / 10.0;
+                double v = (-1.5707963 + 6.2831853 * k - 1.5 * std::sin(5.0 * u)) / 9.0;
+                std::fprintf(f, "%s%.2f,%.2f", i ? " " : "", (px + u * pr) * s,
+                             (cy + up * v * pr) * s);
+            }
+            std::fprintf(f, "\"/>\n");
+        }
+        std::fprintf(f, "</g>\n</g>\n");
+    }
+    std::fprintf(f, "</g>\n</svg>\n");
+    if (std::fclose(f) != 0) {
+        std::fprintf(stderr, "veltmoor-icon: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "svg") == 0) {
+        return WriteSvg(argv[2]);
+    }
     if (argc != 3 || std::atoi(argv[1]) < 16 || std::atoi(argv[1]) > 1024) {
-        std::fprintf(stderr, "usage: veltmoor-icon SIZE FILE.png  (SIZE 16..1024)\n");
+        std::fprintf(stderr, "usage: veltmoor-icon SIZE FILE.png  (SIZE 16..1024)\n"
+                             "       veltmoor-icon svg FILE.svg\n");
         return 2;
     }
     const int size = std::atoi(argv[1]);

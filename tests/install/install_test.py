@@ -1,11 +1,13 @@
-#!/usr/bin/env python3
 """install_test.py -- Veltmoor installed with cmake --install, as a user gets
-it: the layout, the desktop entry, the launcher started from another folder
-and the program started as the entry says, each showing the textured scene on
-an X server of its own, and the launcher's sentence when a library is missing.
+it: the layout, the desktop entry, the AppStream metainfo and the man page
+as their validators see them, the launcher started from another folder and
+the program started as the entry says, each showing the textured scene on an
+X server of its own, the launcher's options, and its sentence when a library
+is missing.
 
 $VELTMOOR_BUILD is the build tree, $VELTMOOR_PREFIX the prefix to install to
-(the test "tree" installs; the others use what it installed).
+(the test "tree" installs; the others use what it installed),
+$VELTMOOR_VERSION the project's version.
 Run one case: install_test.py InstallTest.test_tree
 """
 
@@ -17,21 +19,21 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from xsession import XConnection, XServer, screenshot
+import layout  # noqa: E402
+from started import Run, XConnection, XServer, is_textured, show  # noqa: E402
 
 BUILD = os.environ.get("VELTMOOR_BUILD", "")
 PREFIX = os.environ.get("VELTMOOR_PREFIX", "")
-IMAGES = ("rocket.bmp", "fire.bmp", "stars.bmp")
-ICON_SIZES = (48, 128, 256)
-FIGURE = re.compile(r"^\d+\.\d$")
-# The sky above the horizon in the first frames: star box walls only.
-SKY = (0, 0, 600, 120)
+VERSION = os.environ.get("VELTMOOR_VERSION", "")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+DESKTOP_ENTRY = ("share", "applications", layout.APP_ID + ".desktop")
+METAINFO = ("share", "metainfo", layout.APP_ID + ".metainfo.xml")
 
 
 def installed(*parts):
@@ -41,7 +43,7 @@ def installed(*parts):
 def desktop_entry():
     """The installed entry's [Desktop Entry] keys."""
     keys = {}
-    with open(installed("share", "applications", "veltmoor.desktop"), encoding="utf-8") as entry:
+    with open(installed(*DESKTOP_ENTRY), encoding="utf-8") as entry:
         for line in entry:
             if "=" in line and not line.startswith("#"):
                 key, value = line.rstrip("\n").split("=", 1)
@@ -67,42 +69,8 @@ def png_size(path):
     return struct.unpack(">II", header[16:24])
 
 
-def is_textured(image):
-    """True when the sky shows the star texture, not one flat colour: an
-    untextured wall is the single colour it was drawn with."""
-    pixels = image.region(*SKY)
-    counts = {}
-    for i in range(0, len(pixels), 3):
-        colour = pixels[i:i + 3]
-        counts[colour] = counts.get(colour, 0) + 1
-    commonest = max(counts.values()) / (len(pixels) // 3)
-    return len(counts) > 100 and commonest < 0.5
-
-
-class Run:
-    """One run on a server: argv started in a folder, standard error kept."""
-
-    def __init__(self, server, argv, cwd, env=None):
-        self.errors = tempfile.TemporaryFile()
-        self.process = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=self.errors,
-                                        env=env if env is not None else server.env())
-
-    def stderr(self):
-        self.errors.seek(0)
-        return self.errors.read().decode("utf-8", "replace")
-
-    def wait(self, timeout):
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.errors.close()
+def without_display():
+    return {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 
 
 class InstallTest(unittest.TestCase):
@@ -115,18 +83,28 @@ class InstallTest(unittest.TestCase):
         shutil.rmtree(PREFIX, ignore_errors=True)
         subprocess.run(["cmake", "--install", BUILD, "--prefix", PREFIX], check=True,
                        stdout=subprocess.DEVNULL, timeout=120)
+        # Every file, and nothing else.
+        self.assertEqual(layout.found(PREFIX), layout.files())
         for path in (("bin", "veltmoor"), ("libexec", "veltmoor", "veltmoor")):
             self.assertTrue(os.access(installed(*path), os.X_OK), "/".join(path))
-        for image in IMAGES:
+        for image in layout.IMAGES:
             self.assertGreater(os.path.getsize(installed("share", "veltmoor", image)), 54, image)
-        for size in ICON_SIZES:
+        for size in layout.ICON_SIZES:
             icon = installed("share", "icons", "hicolor", "%dx%d" % (size, size), "apps",
                              "veltmoor.png")
             self.assertEqual(png_size(icon), (size, size))
-        self.assertTrue(os.path.isfile(installed("share", "applications", "veltmoor.desktop")))
+        svg = ElementTree.parse(installed("share", "icons", "hicolor", "scalable", "apps",
+                                          "veltmoor.svg")).getroot()
+        self.assertEqual(svg.tag, "{http://www.w3.org/2000/svg}svg")
+        self.assertEqual(svg.get("viewBox"), "0 0 256 256")
+        # The package's copyright file carries the licence's copyright line.
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as licence:
+            line = [x for x in licence if x.startswith("Copyright")][0]
+        with open(installed("share", "doc", "veltmoor", "copyright"), encoding="utf-8") as f:
+            self.assertIn(line, f.read())
 
     def test_desktop_entry(self):
-        entry = installed("share", "applications", "veltmoor.desktop")
+        entry = installed(*DESKTOP_ENTRY)
         check = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
         self.assertEqual(check.stdout + check.stderr, "", "warnings or hints")
@@ -139,27 +117,45 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(keys["Type"], "Application")
         self.assertEqual(keys["Terminal"], "false")
 
-    def show(self, argv, cwd):
-        """Starts argv in cwd on a server of its own; once the loop runs, a
-        screenshot of the window. Escape then ends it with code 0."""
-        server = XServer().__enter__()
-        self.addCleanup(server.__exit__, None, None, None)
-        x = XConnection(server.display)
-        self.addCleanup(x.close)
-        x.watch_maps()
-        run = Run(server, argv, cwd)
-        self.addCleanup(run.stop)
-        mapped = x.next_mapped(timeout=20)
-        self.assertIsNotNone(mapped, "no window appeared\n" + run.stderr())
-        window, _ = mapped
-        deadline = time.monotonic() + 20
-        while not FIGURE.match(x.name(window) or ""):
-            self.assertLess(time.monotonic(), deadline, "the loop never ran\n" + run.stderr())
-            time.sleep(0.05)
-        shot = screenshot(server, window)
-        server.run("xdotool", "key", "Escape")
-        self.assertEqual(run.wait(timeout=15), 0, run.stderr())
-        return shot
+    def test_metainfo(self):
+        metainfo = installed(*METAINFO)
+        check = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo],
+                               capture_output=True, text=True)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertNotRegex(check.stdout, r"(?m)^[EW]:", "errors or warnings")
+        component = ElementTree.parse(metainfo).getroot()
+        # Software centres join the component to the desktop entry by its id.
+        self.assertEqual(component.findtext("id"), layout.APP_ID)
+        self.assertEqual(component.findtext("launchable"), DESKTOP_ENTRY[-1])
+        self.assertEqual(component.find("releases/release").get("version"), VERSION)
+        self.assertIsNotNone(component.find("content_rating"))
+        shots = [image.text for image in component.iter("image")]
+        self.assertTrue(shots)
+        for url in shots:
+            name = url.rsplit("/", 1)[1]
+            self.assertTrue(os.path.isfile(os.path.join(SOURCE, "docs", "images", name)), url)
+
+    def test_man_page(self):
+        page = installed("share", "man", "man6", "veltmoor.6.gz")
+        check = subprocess.run(["man", "--warnings", "-l", page], capture_output=True, text=True,
+                               env=dict(without_display(), MANWIDTH="80", MAN_KEEP_FORMATTING="",
+                                        LC_ALL="C.UTF-8"))
+        self.assertEqual(check.returncode, 0, check.stderr)
+        self.assertEqual(check.stderr, "", "warnings")
+        self.assertRegex(check.stdout, r"^VELTMOOR\(6\)")
+        self.assertIn("Veltmoor " + VERSION, check.stdout)
+
+    def test_launcher_options(self):
+        """--help and --version reach the program through the launcher, from
+        any folder, with no display: an answer and no window."""
+        answers = {"--version": "veltmoor %s\n" % VERSION, "--help": "Usage: veltmoor"}
+        for option, answer in answers.items():
+            with self.subTest(option=option):
+                done = subprocess.run([installed("bin", "veltmoor"), option], cwd="/",
+                                      env=without_display(), capture_output=True, text=True,
+                                      timeout=30)
+                self.assertEqual((done.returncode, done.stderr), (0, ""))
+                self.assertTrue(done.stdout.startswith(answer), done.stdout)
 
     def test_starts_textured(self):
         elsewhere = tempfile.mkdtemp(prefix="veltmoor-elsewhere-")
@@ -171,11 +167,11 @@ class InstallTest(unittest.TestCase):
         }
         for name, (argv, cwd) in starts.items():
             with self.subTest(start=name):
-                self.assertTrue(is_textured(self.show(argv, cwd)), "the star walls are untextured")
+                self.assertTrue(is_textured(show(self, argv, cwd)), "the star walls are untextured")
         # The program itself started away from its images draws flat walls:
         # the check above sees the difference.
         program = installed("libexec", "veltmoor", "veltmoor")
-        self.assertFalse(is_textured(self.show([program], elsewhere)))
+        self.assertFalse(is_textured(show(self, [program], elsewhere)))
 
     def broken_copy(self):
         """A copy of the installed tree whose program needs an SDL library
@@ -196,9 +192,8 @@ class InstallTest(unittest.TestCase):
         sentence = ("Veltmoor cannot start: the library libSDL2-2.0.so.9 is missing. Install the"
                     " Debian package libsdl2-2.0-0 (as root: apt-get install libsdl2-2.0-0).")
         # In a terminal with no display: the sentence on standard error.
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        done = subprocess.run([launcher], cwd="/", env=env, capture_output=True, text=True,
-                              timeout=30)
+        done = subprocess.run([launcher], cwd="/", env=without_display(), capture_output=True,
+                              text=True, timeout=30)
         self.assertEqual(done.returncode, 127)
         self.assertEqual(done.stderr, sentence + "\n")
         # From a menu (standard error read by nobody) on a display: also a
@@ -219,6 +214,31 @@ class InstallTest(unittest.TestCase):
         self.assertIn(sentence, run.stderr())
         server.__exit__(None, None, None)
         self.assertEqual(run.wait(timeout=20), 127)
+
+    def test_dialog_shows_whole_sentence(self):
+        """xmessage shows each line only as far as its widest window: the
+        launcher hands it the sentence wrapped, all of it. A recording
+        xmessage takes the real one's place to see what it is given."""
+        if shutil.which("zenity") or shutil.which("kdialog"):
+            self.skipTest("another dialog tool comes first")
+        launcher = self.broken_copy()
+        tools = tempfile.mkdtemp(prefix="veltmoor-tools-")
+        self.addCleanup(shutil.rmtree, tools)
+        with open(os.path.join(tools, "xmessage"), "w") as fake:
+            fake.write('#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/args"\ncat > "%s/text"\n'
+                       % (tools, tools))
+        os.chmod(os.path.join(tools, "xmessage"), 0o755)
+        env = dict(without_display(), DISPLAY=":0", PATH=tools + ":/usr/bin:/bin")
+        done = subprocess.run([launcher], cwd="/", env=env, capture_output=True, text=True,
+                              timeout=30)
+        self.assertEqual(done.returncode, 127, done.stderr)
+        with open(os.path.join(tools, "args")) as f:
+            self.assertEqual(f.read().split(), ["-title", "Veltmoor", "-center", "-file", "-"])
+        with open(os.path.join(tools, "text")) as f:
+            lines = f.read().splitlines()
+        self.assertEqual(" ".join(line.strip() for line in lines), done.stderr.strip())
+        self.assertGreater(len(lines), 1)
+        self.assertLessEqual(max(len(line) for line in lines), 80, lines)
 
 
 if __name__ == "__main__":
