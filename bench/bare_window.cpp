@@ -17,7 +17,7 @@
 int main(int argc, char** argv) {
     long frames = argc == 2 ? std::atol(argv[1]) : -1;
     SDL_SetMainReady();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare window: %s\n", SDL_GetError());
         return 1;
     }
