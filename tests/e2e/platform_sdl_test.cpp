@@ -194,7 +194,8 @@ TEST_F(SdlPort, ContextHasTheRequestedBuffers) {
 
     // 32 colour bits are three 8-bit channels and cAlphaBits 0 asks for no
     // alpha: the closest format is one without, which this X server offers
-    // beside those with alpha (a display with only such visuals must start).
+    // beside those with alpha. (The program's window tests start it on a
+    // screen with no 8-bit alpha at all.)
     EXPECT_EQ(alpha, 0);
 
     EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));

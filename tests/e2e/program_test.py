@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """program_test.py -- the real program end to end, each case on an X server
 of its own: the window it opens (and no other), the frame-rate title, every
-way out, the viewport after a resize, the camera keys, and start-up without a
-display.
+way out, the viewport after a resize, the camera keys, a screen without
+alpha visuals, and start-up without a display.
 
 The program is taken from $VELTMOOR and started in its own folder, where
 its images are. Run one case: program_test.py ProgramTest.test_exit_routes
@@ -20,7 +20,7 @@ import tempfile
 import time
 import unittest
 
-from xsession import XTestCase, geometry, screenshot
+from xsession import XConnection, XServer, XTestCase, geometry, screenshot
 
 PROGRAM = os.environ.get("VELTMOOR", "")
 FIGURE = re.compile(r"^\d+\.\d$")
@@ -190,6 +190,20 @@ class ProgramTest(XTestCase):
                 self.server.run("xdotool", "key", "Escape")
                 self.assertExitsWithZero(program)
                 program.stop()
+
+    def test_no_alpha_visuals(self):
+        # A 30-bit screen without the Composite extension: its GLX visuals
+        # have 10 bits per colour and no alpha or 2 bits of it, none 8. The
+        # program asks for no alpha, so it must start and run there.
+        server = XServer(screen="1280x1024x30", options=["-extension", "Composite"])
+        self.server = server.__enter__()
+        self.addCleanup(server.__exit__, None, None, None)
+        self.x = XConnection(server.display)
+        self.addCleanup(self.x.close)
+        program, window, _ = self.start()
+        self.assertEqual(geometry(self.server, window), (0, 0, 1000, 400))
+        self.server.run("xdotool", "key", "Escape")
+        self.assertExitsWithZero(program)
 
     def test_no_display(self):
         env = {k: v for k, v in os.environ.items()
