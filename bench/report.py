@@ -26,6 +26,65 @@ def side(benches):
     return next(b for name, b in benches.items() if name.startswith("SideBySide"))
 
 
+# The parts of start-up the probe times, in the order they happen.
+STARTUP_PARTS = [
+    ("Loading the program and its libraries", ["loading_ms"]),
+    ("SDL video start-up", ["video_init_ms"]),
+    ("Loading OpenGL and making the window (SDL loads it inside SDL_CreateWindow"
+     " for the bare window)", ["gl_load_ms", "windows_ms"]),
+    ("Rendering context (GLX)", ["context_ms"]),
+    ("Showing, raising, focusing", ["showing_ms"]),
+    ("Reading the three images (fopen to fclose)", ["images_ms"]),
+    ("Uploading them (glTexImage2D)", ["upload_ms"]),
+    ("From the last of these to the first swap (the first frame)", ["setup_to_swap_ms"]),
+    ("The first swap", ["first_swap_ms"]),
+]
+
+
+def startup_table(folder):
+    """Start-up of the program beside the bare window (and a baseline build,
+    when one was timed): medians per part of the alternating runs, the first
+    round (cold file cache) dropped."""
+    runs = {"program": [], "bare": [], "baseline": []}
+    with open(os.path.join(folder, "startup.txt")) as f:
+        for line in f:
+            words = line.split()
+            runs[words[1]].append({k: float(v) for k, v in (w.split("=") for w in words[2:])})
+    runs = {label: r[1:] for label, r in runs.items()}
+    if not runs["program"] or not runs["bare"]:
+        return []
+    labels = ["program", "bare"] + (["baseline"] if runs["baseline"] else [])
+    for label in labels:
+        for r in runs[label]:
+            r["window_ms"] = r["total_ms"] - r["setup_to_swap_ms"] - r["first_swap_ms"]
+            r["rest_ms"] = r["total_ms"] - sum(r[k] for _, keys in STARTUP_PARTS for k in keys)
+
+    def med(label, keys):
+        return statistics.median(sum(r[k] for k in keys) for r in runs[label])
+
+    names = {"program": "veltmoor", "bare": "bare window", "baseline": "baseline build"}
+    out = ["## Start-up, exec to the end of the first swap, beside a bare SDL window",
+           "",
+           "Medians of %d alternating runs each (%s, then again)."
+           % (len(runs["program"]), ", ".join(names[label] for label in labels)),
+           "",
+           "| Part | " + " | ".join(names[label] + " ms" for label in labels) + " |",
+           "|---|" + "---:|" * len(labels)]
+    for part, keys in ([("Total", ["total_ms"])] + STARTUP_PARTS +
+                       [("Between these calls (the programs' own code)", ["rest_ms"])]):
+        out.append("| %s | " % part +
+                   " | ".join("%.2f" % med(label, keys) for label in labels) + " |")
+    out.append("")
+    for label in [label for label in labels if label != "bare"]:
+        out.append("Ratio of the medians, %s / bare window: %.2f for the whole start-up;"
+                   " %.2f up to the first frame (exec to the window with a current context,"
+                   " the scene set up)." % (
+                       names[label],
+                       med(label, ["total_ms"]) / med("bare", ["total_ms"]),
+                       med(label, ["window_ms"]) / med("bare", ["window_ms"])))
+    return out
+
+
 def main(folder):
     context, frame = load(folder, "frame-1000x400.json")
     _, cpu = load(folder, "cpu.json")
@@ -135,34 +194,7 @@ def main(folder):
                    " frame of %.3f ms." % (program - clear, frame_ms))
     out.append("")
 
-    runs = []
-    with open(os.path.join(folder, "startup.txt")) as f:
-        for line in f:
-            runs.append({k: float(v) for k, v in
-                         (w.split("=") for w in line.split()[1:])})
-    if len(runs) > 1:
-        runs = runs[1:]  # the first run fills the file cache
-    if runs:
-        med = {k: statistics.median(r[k] for r in runs) for k in runs[0]}
-        total = med["total_ms"]
-        out.append("## Start-up, exec to the end of the first swap (median of %d runs)"
-                   % len(runs))
-        out.append("")
-        out.append("| Part | ms | share |")
-        out.append("|---|---:|---:|")
-        for label, key in [("Total", "total_ms"),
-                           ("Loading the program and its libraries", "loading_ms"),
-                           ("SDL video start-up", "video_init_ms"),
-                           ("Window creation (both SDL windows)", "windows_ms"),
-                           ("  of which the first window", "first_window_ms"),
-                           ("Rendering context", "context_ms"),
-                           ("Showing, raising, focusing", "showing_ms"),
-                           ("Reading the three images (fopen to fclose)", "images_ms"),
-                           ("Uploading them (glTexImage2D)", "upload_ms"),
-                           ("From the last upload to the first swap (first frame)",
-                            "setup_to_swap_ms"),
-                           ("The first swap", "first_swap_ms")]:
-            out.append("| %s | %.2f | %.1f %% |" % (label, med[key], 100.0 * med[key] / total))
+    out.extend(startup_table(folder))
     print("\n".join(out))
 
 

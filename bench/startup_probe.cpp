@@ -1,10 +1,12 @@
 // startup_probe.cpp -- a preloaded library that times start-up from outside
-// the program: from the exec (VELTMOOR_PROBE_START, set by timed_exec) to the
+// a program: from the exec (VELTMOOR_PROBE_START, set by timed_exec) to the
 // end of the first SDL_GL_SwapWindow, with the time spent in video start-up,
-// window and context creation, showing the window, reading the .bmp files
-// (fopen to fclose), uploading them, and from there to the first swap (the
-// first frame). At the first swap it writes one line to standard error and
-// ends the process.
+// loading OpenGL (when the program asks for it itself; SDL's own loading
+// inside SDL_CreateWindow counts as window creation), window and context
+// creation, showing the window, reading the .bmp files (fopen to fclose),
+// uploading them, and from the last of these to the first swap (the first
+// frame). At the first swap it writes one line to standard error and ends the
+// process.
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +28,9 @@ static long long Now() {
 
 static long long start;  // the exec
 static long long loaded; // libraries loaded, constructors running
-static long long videoInit, windows, contexts, images, uploads, showing;
+static long long videoInit, glLoad, windows, contexts, images, uploads, showing;
 static long long firstWindow; // the first SDL_CreateWindow alone
-static long long setupDone;   // the last image read or upload ended
+static long long lastEnd;     // the last timed call before the swap ended
 static FILE* openImages[8];
 static long long openedAt[8];
 
@@ -82,8 +84,8 @@ extern "C" int fclose(FILE* file) {
     int result = next(file);
     for (int i = 0; i < 8; ++i) {
         if (file && openImages[i] == file) {
-            setupDone = Now();
-            images += setupDone - openedAt[i];
+            lastEnd = Now();
+            images += lastEnd - openedAt[i];
             openImages[i] = nullptr;
         }
     }
@@ -94,7 +96,17 @@ extern "C" int SDL_InitSubSystem(unsigned flags) {
     static auto next = Next<int (*)(unsigned)>("SDL_InitSubSystem");
     long long began = Now();
     int result = next(flags);
-    videoInit += Now() - began;
+    lastEnd = Now();
+    videoInit += lastEnd - began;
+    return result;
+}
+
+extern "C" int SDL_GL_LoadLibrary(const char* path) {
+    static auto next = Next<int (*)(const char*)>("SDL_GL_LoadLibrary");
+    long long began = Now();
+    int result = next(path);
+    lastEnd = Now();
+    glLoad += lastEnd - began;
     return result;
 }
 
@@ -104,7 +116,8 @@ extern "C" SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, 
         Next<SDL_Window* (*)(const char*, int, int, int, int, unsigned)>("SDL_CreateWindow");
     long long began = Now();
     SDL_Window* result = next(title, x, y, w, h, flags);
-    long long took = Now() - began;
+    lastEnd = Now();
+    long long took = lastEnd - began;
     firstWindow = windows == 0 ? took : firstWindow;
     windows += took;
     return result;
@@ -114,7 +127,8 @@ extern "C" SDL_GLContext SDL_GL_CreateContext(SDL_Window* window) {
     static auto next = Next<SDL_GLContext (*)(SDL_Window*)>("SDL_GL_CreateContext");
     long long began = Now();
     SDL_GLContext result = next(window);
-    contexts += Now() - began;
+    lastEnd = Now();
+    contexts += lastEnd - began;
     return result;
 }
 
@@ -124,8 +138,8 @@ extern "C" void glTexImage2D(GLenum target, GLint level, GLint internalFormat, G
     static auto next = Next<decltype(&glTexImage2D)>("glTexImage2D");
     long long began = Now();
     next(target, level, internalFormat, width, height, border, format, type, pixels);
-    setupDone = Now();
-    uploads += setupDone - began;
+    lastEnd = Now();
+    uploads += lastEnd - began;
 }
 
 // Showing, raising and focusing the window, as the shell does after the context.
@@ -133,7 +147,8 @@ static void TimeShowing(const char* name, SDL_Window* window) {
     auto next = Next<void (*)(SDL_Window*)>(name);
     long long began = Now();
     next(window);
-    showing += Now() - began;
+    lastEnd = Now();
+    showing += lastEnd - began;
 }
 
 extern "C" void SDL_ShowWindow(SDL_Window* window) {
@@ -147,7 +162,8 @@ extern "C" int SDL_SetWindowInputFocus(SDL_Window* window) {
     static auto next = Next<int (*)(SDL_Window*)>("SDL_SetWindowInputFocus");
     long long began = Now();
     int result = next(window);
-    showing += Now() - began;
+    lastEnd = Now();
+    showing += lastEnd - began;
     return result;
 }
 
@@ -158,12 +174,12 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     long long end = Now();
     auto ms = [](long long ns) { return (double)ns / 1e6; };
     std::fprintf(stderr,
-                 "startup total_ms=%.3f loading_ms=%.3f video_init_ms=%.3f windows_ms=%.3f "
-                 "first_window_ms=%.3f context_ms=%.3f showing_ms=%.3f images_ms=%.3f "
-                 "upload_ms=%.3f setup_to_swap_ms=%.3f first_swap_ms=%.3f\n",
-                 ms(end - start), ms(loaded - start), ms(videoInit), ms(windows), ms(firstWindow),
-                 ms(contexts), ms(showing), ms(images), ms(uploads), ms(began - setupDone),
-                 ms(end - began));
+                 "startup total_ms=%.3f loading_ms=%.3f video_init_ms=%.3f gl_load_ms=%.3f "
+                 "windows_ms=%.3f first_window_ms=%.3f context_ms=%.3f showing_ms=%.3f "
+                 "images_ms=%.3f upload_ms=%.3f setup_to_swap_ms=%.3f first_swap_ms=%.3f\n",
+                 ms(end - start), ms(loaded - start), ms(videoInit), ms(glLoad), ms(windows),
+                 ms(firstWindow), ms(contexts), ms(showing), ms(images), ms(uploads),
+                 ms(began - lastEnd), ms(end - began));
     std::fflush(stderr);
     _exit(0);
 }

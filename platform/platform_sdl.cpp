@@ -2,7 +2,8 @@
 // window itself, message boxes and the high-resolution counter.
 //
 // The class owns SDL's video subsystem: registering it starts SDL video,
-// unregistering it shuts SDL down. There is at most one class and one window.
+// unregistering it unloads OpenGL and shuts SDL down. There is at most one
+// class and one window.
 
 #include <csignal>
 #include <cstdio>
@@ -84,6 +85,7 @@ BOOL UnregisterClassA(const char* name, HINSTANCE instance) {
     className[0] = '\0';
     classProcedure = nullptr;
     classInstance = nullptr;
+    SdlUnloadGl();
     SDL_Quit();
     return TRUE;
 }
@@ -111,13 +113,18 @@ LRESULT SdlSend(PlatformWindow* target, UINT message, WPARAM wParam, LPARAM lPar
     return target->procedure(target, message, wParam, lParam);
 }
 
+// A client size packed as WM_SIZE wants it, each side held to 0 .. 0xFFFF.
+static LPARAM PackSize(int width, int height) {
+    width = width < 0 ? 0 : (width > 0xFFFF ? 0xFFFF : width);
+    height = height < 0 ? 0 : (height > 0xFFFF ? 0xFFFF : height);
+    return MAKELPARAM((WORD)width, (WORD)height);
+}
+
 LPARAM SdlSizeParam(SDL_Window* sdl) {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
-    width = width < 0 ? 0 : (width > 0xFFFF ? 0xFFFF : width);
-    height = height < 0 ? 0 : (height > 0xFFFF ? 0xFFFF : height);
-    return MAKELPARAM((WORD)width, (WORD)height);
+    return PackSize(width, height);
 }
 
 WPARAM SdlActivateParam(SDL_Window* sdl, WORD state) {
@@ -125,46 +132,38 @@ WPARAM SdlActivateParam(SDL_Window* sdl, WORD state) {
     return (WPARAM)MAKELPARAM(state, minimised ? 1 : 0);
 }
 
-// A new window is not yet a GL one, so a display without OpenGL fails at the
-// pixel format, not at the window. ALLOW_HIGHDPI: the drawable has the
-// screen's pixels (a scaled Wayland output gives twice the window size).
+// Hidden until ShowWindow; ALLOW_HIGHDPI: the drawable has the screen's
+// pixels (a scaled Wayland output gives twice the window size).
 static const Uint32 kWindowFlags =
-    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-const Uint32 kSdlGlWindowFlags = kWindowFlags | SDL_WINDOW_OPENGL;
+    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 
-bool SdlRecreateWindow(PlatformWindow* target) {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowPosition(target->sdl, &x, &y);
-    SDL_GetWindowSize(target->sdl, &width, &height);
-    char title[256];
-    std::snprintf(title, sizeof title, "%s", SDL_GetWindowTitle(target->sdl));
-    SDL_DestroyWindow(target->sdl);
-    target->sdl = SDL_CreateWindow(title, x, y, width, height, kSdlGlWindowFlags);
+bool SdlMakeNativeWindow(PlatformWindow* target) {
+    target->sdl = SDL_CreateWindow(target->title, target->x, target->y, target->width,
+                                   target->height, kWindowFlags);
     return target->sdl != nullptr;
 }
 
-// A hidden, framed, resizable window of the given client size (SetPixelFormat
-// makes it a GL window). Sends WM_SIZE with the drawable size before it
-// returns.
+// Keeps the window record and sends WM_SIZE with the client size asked for
+// before it returns. The native window follows from the pixel format (see
+// SdlMakeNativeWindow), since SDL on X11 fixes a window's visual, and with it
+// its buffers, when it makes the window.
 HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int x, int y, int width,
                      int height, HWND, HMENU, HINSTANCE, LPVOID) {
     if (!name || !className[0] || std::strcmp(name, className) != 0 || windowLive ||
         !(style & WS_OVERLAPPEDWINDOW)) {
         return nullptr;
     }
-    SDL_Window* sdl = SDL_CreateWindow(title ? title : "", x, y, width, height, kWindowFlags);
-    if (!sdl) {
-        return nullptr;
-    }
-    window.sdl = sdl;
+    window = PlatformWindow{};
+    std::snprintf(window.title, sizeof window.title, "%s", title ? title : "");
+    window.x = x;
+    window.y = y;
+    window.width = width;
+    window.height = height;
     window.procedure = classProcedure;
     window.device = PlatformDevice{&window, 0};
     windowLive = true;
     SDL_DisableScreenSaver();
-    SdlSend(&window, WM_SIZE, 0, SdlSizeParam(sdl));
+    SdlSend(&window, WM_SIZE, 0, PackSize(width, height));
     return &window;
 }
 
@@ -226,10 +225,15 @@ BOOL DestroyWindow(HWND handle) {
     return TRUE;
 }
 
+// Before the native window exists, the title waits in the record.
 BOOL SetWindowTextA(HWND handle, const char* text) {
     PlatformWindow* target = SdlWindowOf(handle);
-    if (!target || !target->sdl || !text) {
+    if (!target || !text) {
         return FALSE;
+    }
+    if (!target->sdl) {
+        std::snprintf(target->title, sizeof target->title, "%s", text);
+        return TRUE;
     }
     SDL_SetWindowTitle(target->sdl, text);
     return TRUE;

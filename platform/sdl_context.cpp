@@ -1,11 +1,12 @@
 // sdl_context.cpp -- the SDL port's device context, pixel format and
 // rendering context, and the buffer swap.
 //
-// SDL on X11 fixes a window's visual when the native window is made, so
-// SetPixelFormat turns the request into SDL_GL_* attributes and then re-creates
-// the still hidden window as a GL window: the contexts made on it afterwards
-// have exactly the buffers asked for. ChoosePixelFormat first checks that the
-// display can make such a window at all.
+// SDL on X11 fixes a window's visual, and so its buffers, when the native
+// window is made. So the first ChoosePixelFormat on a device turns the request
+// into SDL_GL_* attributes and makes the window's one native window from
+// them: that it can be made is the proof that the display offers such a
+// format, and SetPixelFormat then only fixes the format. OpenGL is loaded by
+// that first choice and stays loaded until the class is unregistered.
 
 #include "platform/sdl_port.h"
 
@@ -25,20 +26,19 @@ int ReleaseDC(HWND handle, HDC device) {
     return window && device == &window->device ? 1 : 0;
 }
 
-// Colour bits per channel for a colour depth: red, green, blue, alpha.
+// Colour bits per channel for a colour depth: red, green, blue. The depth
+// counts no alpha (cAlphaBits asks for that), so 32 and 24 are both 8/8/8.
 struct ChannelBits {
-    int red, green, blue, alpha;
+    int red, green, blue;
 };
 static bool ChannelsFor(int colorBits, ChannelBits* bits) {
     switch (colorBits) {
     case 32:
-        *bits = {8, 8, 8, 8};
-        return true;
     case 24:
-        *bits = {8, 8, 8, 0};
+        *bits = {8, 8, 8};
         return true;
     case 16:
-        *bits = {5, 6, 5, 0};
+        *bits = {5, 6, 5};
         return true;
     }
     return false;
@@ -54,6 +54,8 @@ static bool CanMeet(const PIXELFORMATDESCRIPTOR* request) {
 }
 
 // Turns the request into SDL's GL attributes for the next GL window made.
+// SDL takes each size as a minimum, so the window gets the closest format
+// that has at least the buffers asked for.
 static void SetGlAttributes(const PIXELFORMATDESCRIPTOR* request) {
     ChannelBits bits = {};
     ChannelsFor(request->cColorBits, &bits);
@@ -62,7 +64,7 @@ static void SetGlAttributes(const PIXELFORMATDESCRIPTOR* request) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits.red);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits.green);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits.blue);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, bits.alpha);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, request->cAlphaBits);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request->cDepthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request->cStencilBits);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, request->cAccumRedBits);
@@ -73,37 +75,47 @@ static void SetGlAttributes(const PIXELFORMATDESCRIPTOR* request) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 
-// Whether the display offers a GL window with these buffers: OpenGL loads
-// (on X11 the server must have GLX) and a small hidden GL window can be made,
-// which needs a matching visual (X11) or EGL configuration (Wayland).
-static bool DisplayOffers(const PIXELFORMATDESCRIPTOR* request) {
-    SetGlAttributes(request);
-    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+static bool glLoaded; // by this port, once; SDL counts the loads of its GL windows
+
+void SdlUnloadGl() {
+    if (glLoaded) {
+        SDL_GL_UnloadLibrary();
+        glLoaded = false;
+    }
+}
+
+// Makes the window's native window with the buffers of the request; false
+// when OpenGL does not load (on X11 the server must have GLX) or the display
+// has no matching visual (X11) or EGL configuration (Wayland).
+static bool MakeGlWindow(PlatformWindow* window, const PIXELFORMATDESCRIPTOR* request) {
+    if (!glLoaded && SDL_GL_LoadLibrary(nullptr) != 0) {
         return false;
     }
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (probe) {
-        SDL_DestroyWindow(probe);
-    }
-    SDL_GL_UnloadLibrary();
-    return probe != nullptr;
+    glLoaded = true;
+    SetGlAttributes(request);
+    return SdlMakeNativeWindow(window);
 }
 
-// The port offers one format, number 1, shaped by the request itself; 0 when
-// the request cannot be met or the display has no such format.
+// The port offers one format, number 1. The first choice on a device makes
+// the native window from the request, so the format is the closest one to
+// it; once the window exists, every request the port can meet gets that
+// format. 0 when the request cannot be met or the display has no such format.
 int ChoosePixelFormat(HDC device, const PIXELFORMATDESCRIPTOR* request) {
-    return WindowOfDevice(device) && CanMeet(request) && DisplayOffers(request) ? 1 : 0;
+    PlatformWindow* window = WindowOfDevice(device);
+    if (!window || !CanMeet(request)) {
+        return 0;
+    }
+    return window->sdl || MakeGlWindow(window, request) ? 1 : 0;
 }
 
-// Sets the GL attributes from the request and re-creates the window with
-// them as a GL window. A device's format can be set only once.
+// Fixes the device's format, once. Without a choice before it, the native
+// window is made here, from this request.
 BOOL SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request) {
     PlatformWindow* window = WindowOfDevice(device);
     if (!window || window->device.format != 0 || format != 1 || !CanMeet(request)) {
         return FALSE;
     }
-    SetGlAttributes(request);
-    if (!SdlRecreateWindow(window)) {
+    if (!window->sdl && !MakeGlWindow(window, request)) {
         return FALSE;
     }
     window->device.format = format;

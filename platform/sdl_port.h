@@ -15,12 +15,16 @@ struct HDC__ {
 };
 typedef HDC__ PlatformDevice;
 
-// The record behind an HWND. The SDL window inside may be replaced
-// (see SdlRecreateWindow); the handle stays the same.
+// The record behind an HWND. The native window is made once, by the first
+// ChoosePixelFormat (or SetPixelFormat) on its device, as a GL window with
+// the buffers asked for: until then sdl is null and the record holds what it
+// will be made with.
 struct HWND__ {
     SDL_Window* sdl;
     WNDPROC procedure;
     PlatformDevice device;
+    char title[256]; // longer titles are cut short
+    int x, y, width, height;
 };
 typedef HWND__ PlatformWindow;
 
@@ -50,10 +54,11 @@ LPARAM SdlSizeParam(SDL_Window* sdl);
 // The WM_ACTIVATE wParam: the given state, with the minimised flag set when
 // the window is minimised now.
 WPARAM SdlActivateParam(SDL_Window* sdl, WORD state);
-// Replaces the (hidden) native window by a GL window of the same title,
-// position and size, so that GL attributes set since take effect.
-// Must run before any rendering context exists on the window.
-bool SdlRecreateWindow(PlatformWindow* window);
+// Makes the window's native window, hidden, from its record, with the GL
+// attributes set now; false when the display offers no such window.
+bool SdlMakeNativeWindow(PlatformWindow* window);
+// Unloads OpenGL if a pixel format loaded it; called as SDL video stops.
+void SdlUnloadGl();
 // Our virtual-key code for an SDL key (keys.h): letters and digits by the
 // character the key types on the user's layout.
 int SdlVirtualKey(SDL_Keycode key);
@@ -61,6 +66,3 @@ int SdlVirtualKey(SDL_Keycode key);
 void SdlForgetMessages(HWND window);
 // Queues a message behind those already waiting, as if an event had made it.
 void SdlPostMessage(const MSG& message);
-// The flags of the window a device's pixel format has been set on: a GL
-// window. Before that, a window is made without SDL_WINDOW_OPENGL.
-extern const Uint32 kSdlGlWindowFlags;

@@ -2,11 +2,14 @@
 # bench.sh -- builds the benchmarks in Release and prints the performance
 # table: the headless frame beside its replay limit and display list, our
 # own CPU work, allocations, window sizes and llvmpipe thread counts, then
-# the program and a clear-and-swap loop on Xvfb, and start-up.
+# the program and a clear-and-swap loop on Xvfb, and start-up beside a bare
+# SDL OpenGL window.
 #
 # Usage: scripts/bench.sh
 #   BUILD_DIR    Release build folder (default: build-bench)
 #   BENCH_ROUNDS side-by-side rounds per headless run (default: 200)
+#   BENCH_BASELINE another build of the program (an earlier commit's, say),
+#                timed at start-up in the same rounds (default: none)
 # Results land in $BUILD_DIR/bench/results; the table also goes to stdout.
 set -euo pipefail
 
@@ -100,10 +103,21 @@ for _ in 1 2; do
     measure_window clear "$bench/veltmoor-bench-clear" 1000 400
 done
 
-echo "start-up, from exec to the first swapped frame" >&2
-for _ in 1 2 3 4 5 6; do
-    (cd "$run" && "$bench/veltmoor-bench-exec" "$bench/veltmoor-startup-probe.so" ./veltmoor) \
-        2>&1 | grep '^startup ' >>"$out/startup.txt" || true
+# One start-up, timed by the probe; its line, labelled, goes to startup.txt.
+time_startup() {
+    local label=$1
+    shift
+    (cd "$run" && "$bench/veltmoor-bench-exec" "$bench/veltmoor-startup-probe.so" "$@") 2>&1 |
+        grep '^startup ' | sed "s/^startup /startup $label /" >>"$out/startup.txt" || true
+}
+
+echo "start-up, from exec to the first swapped frame, beside a bare SDL window" >&2
+for _ in $(seq 21); do
+    time_startup program ./veltmoor
+    time_startup bare "$bench/veltmoor-bench-bare"
+    if [ -n "${BENCH_BASELINE:-}" ]; then
+        time_startup baseline "$BENCH_BASELINE"
+    fi
 done
 
 python3 "$repo/bench/report.py" "$out" | tee "$out/table.md"

@@ -180,7 +180,6 @@ TEST_F(SdlPort, ContextHasTheRequestedBuffers) {
     EXPECT_EQ(red, 8);
     EXPECT_EQ(green, 8);
     EXPECT_EQ(blue, 8);
-    EXPECT_EQ(alpha, 8);
     EXPECT_GE(depth, 16);
     EXPECT_EQ(stencil, 0);
     EXPECT_EQ(accum, 0);
@@ -188,31 +187,29 @@ TEST_F(SdlPort, ContextHasTheRequestedBuffers) {
     EXPECT_TRUE(doubleBuffered);
 
     VisualBuffers visual = VisualOf(Sdl());
-    EXPECT_EQ(visual.alpha, 8);
+    EXPECT_EQ(visual.alpha, 0);
     EXPECT_GE(visual.depth, 16);
     EXPECT_EQ(visual.stencil, 0);
     EXPECT_EQ(visual.doubleBuffered, 1);
 
-    int sdlDouble = 0;
-    SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &sdlDouble);
-    EXPECT_EQ(sdlDouble, 1);
+    // 32 colour bits are three 8-bit channels and cAlphaBits 0 asks for no
+    // alpha: the closest format is one without, which this X server offers
+    // beside those with alpha. (The program's window tests start it on a
+    // screen with no 8-bit alpha at all.)
+    EXPECT_EQ(alpha, 0);
 
     EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
     EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
 }
 
 TEST_F(SdlPort, WindowIsMadeAsAskedAndTalksToItsProcedure) {
-    // Creation sent the drawable size before any context existed.
+    // Creation sent the size asked for before any native window existed.
     ASSERT_FALSE(sent.empty());
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(Sdl(), &width, &height);
     EXPECT_EQ(sent[0].message, (UINT)WM_SIZE);
-    EXPECT_EQ(sent[0].lParam, MAKELPARAM((WORD)width, (WORD)height));
-    EXPECT_GE(width, 1000);
-    EXPECT_GE(height, 400);
+    EXPECT_EQ(sent[0].lParam, MAKELPARAM(1000, 400));
 
-    // Re-creating the native window for the pixel format kept what was asked.
-    int x = -1, y = -1;
+    // The native window, made for the pixel format, has what was asked.
+    int x = -1, y = -1, width = 0, height = 0;
     SDL_GetWindowPosition(Sdl(), &x, &y);
     SDL_GetWindowSize(Sdl(), &width, &height);
     EXPECT_EQ(x, 0);
@@ -356,6 +353,7 @@ TEST_F(SdlPort, DefaultHandlingTurnsAltF4IntoClose) {
 TEST_F(SdlPort, TeardownChecksWhatItIsGiven) {
     PIXELFORMATDESCRIPTOR request = ShellRequest();
     EXPECT_FALSE(SetPixelFormat(device, 1, &request)) << "a format is set once";
+    EXPECT_EQ(ChoosePixelFormat(device, &request), 1) << "the window's own format";
     EXPECT_EQ(ReleaseDC(nullptr, device), 0);
     EXPECT_FALSE(UnregisterClassA("Another Class", GetModuleHandleA(nullptr)));
     EXPECT_FALSE(UnregisterClassA(kClass, GetModuleHandleA(nullptr))) << "its window exists";
@@ -375,20 +373,48 @@ TEST_F(SdlPort, TeardownChecksWhatItIsGiven) {
     EXPECT_FALSE(UnregisterClassA(kClass, GetModuleHandleA(nullptr)));
 }
 
-// SDL picks the native window's visual when it makes the window, before the
-// request exists: setting the format must re-create the window to honour it.
-TEST(SdlPortRequest, TheRequestShapesTheNativeWindow) {
-    WNDCLASSEX windowClass = TestClass();
-    ASSERT_NE(RegisterClassExA(&windowClass), 0);
-    HWND window = CreateWindowExA(0, kClass, "Veltmoor", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(window, nullptr);
-    PIXELFORMATDESCRIPTOR request = ShellRequest();
-    request.cStencilBits = 8; // SDL's own default is none
-    ASSERT_TRUE(SetPixelFormat(GetDC(window), 1, &request));
-    EXPECT_EQ(VisualOf(reinterpret_cast<PlatformWindow*>(window)->sdl).stencil, 8);
-    DestroyWindow(window);
-    EXPECT_TRUE(UnregisterClassA(kClass, GetModuleHandleA(nullptr)));
+// SDL fixes a native window's visual when it makes the window, so the port
+// makes it once, at the pixel format, from the request: by the first
+// ChoosePixelFormat, or by SetPixelFormat when no choice came before.
+TEST(SdlPortRequest, TheRequestShapesTheOneNativeWindow) {
+    for (bool choose : {true, false}) {
+        SCOPED_TRACE(choose ? "chosen, then set" : "set without a choice");
+        WNDCLASSEX windowClass = TestClass();
+        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        HWND window = CreateWindowExA(0, kClass, "Veltmoor", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+        PlatformWindow* record = reinterpret_cast<PlatformWindow*>(window);
+        EXPECT_EQ(record->sdl, nullptr) << "a native window before the pixel format";
+        EXPECT_FALSE(ShowWindow(window, SW_SHOW)) << "nothing to show yet";
+        EXPECT_TRUE(SetWindowTextA(window, "Title")) << "the title waits for the window";
+
+        HDC device = GetDC(window);
+        PIXELFORMATDESCRIPTOR request = ShellRequest();
+        request.cStencilBits = 8; // SDL's own default is none
+        if (choose) {
+            ASSERT_EQ(ChoosePixelFormat(device, &request), 1);
+            ASSERT_NE(record->sdl, nullptr);
+        }
+        SDL_Window* chosen = record->sdl;
+        PIXELFORMATDESCRIPTOR other = ShellRequest();
+        if (choose) {
+            // Later choices answer from the window there is: no second one.
+            EXPECT_EQ(ChoosePixelFormat(device, &other), 1);
+            EXPECT_EQ(record->sdl, chosen);
+        }
+        ASSERT_TRUE(SetPixelFormat(device, 1, &request));
+        if (choose) {
+            EXPECT_EQ(record->sdl, chosen) << "setting the format made another window";
+        }
+        EXPECT_EQ(VisualOf(record->sdl).stencil, 8);
+        EXPECT_STREQ(SDL_GetWindowTitle(record->sdl), "Title");
+        HGLRC context = wglCreateContext(device);
+        EXPECT_NE(context, nullptr);
+        wglDeleteContext(context);
+        DestroyWindow(window);
+        EXPECT_TRUE(UnregisterClassA(kClass, GetModuleHandleA(nullptr)));
+    }
 }
 
 TEST(SdlPortRequest, OnlyRequestsItCanMeetAreChosen) {

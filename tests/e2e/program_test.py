@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """program_test.py -- the real program end to end, each case on an X server
-of its own: the window it opens, the frame-rate title, every way out, the
-viewport after a resize, the camera keys, and start-up without a display.
+of its own: the window it opens (and no other), the frame-rate title, every
+way out, the viewport after a resize, the camera keys, a screen without
+alpha visuals, and start-up without a display.
 
 The program is taken from $VELTMOOR and started in its own folder, where
 its images are. Run one case: program_test.py ProgramTest.test_exit_routes
@@ -19,7 +20,7 @@ import tempfile
 import time
 import unittest
 
-from xsession import XTestCase, geometry, screenshot
+from xsession import XConnection, XServer, XTestCase, geometry, screenshot
 
 PROGRAM = os.environ.get("VELTMOOR", "")
 FIGURE = re.compile(r"^\d+\.\d$")
@@ -85,8 +86,22 @@ class ProgramTest(XTestCase):
         self.assertEqual(first_title, "Veltmoor")
         self.assertEqual(geometry(self.server, window), (0, 0, 1000, 400))
         self.assertRegex(self.x.name(window), FIGURE)
+        created, mapped = self.x.windows_so_far()
         self.server.run("xdotool", "key", "Escape")
         self.assertExitsWithZero(program)
+
+        # Up to its running loop the program made the native windows a bare
+        # SDL program makes for one OpenGL window of that size (SDL's OpenGL
+        # loading adds one small unmapped window), and mapped only its own.
+        self.assertEqual(mapped, [window])
+        self.assertEqual(created.get(window), (1000, 400))
+        bare = os.environ.get("VELTMOOR_BARE", "")
+        self.assertTrue(os.access(bare, os.X_OK), "set VELTMOOR_BARE to the bare window program")
+        self.x.watch_maps()
+        subprocess.run([bare, "3"], env=self.server.env(), check=True, timeout=30,
+                       stdout=subprocess.DEVNULL)
+        bare_created, _ = self.x.windows_so_far()
+        self.assertEqual(sorted(created.values()), sorted(bare_created.values()))
 
     def test_exit_routes(self):
         routes = {
@@ -175,6 +190,20 @@ class ProgramTest(XTestCase):
                 self.server.run("xdotool", "key", "Escape")
                 self.assertExitsWithZero(program)
                 program.stop()
+
+    def test_no_alpha_visuals(self):
+        # A 30-bit screen without the Composite extension: its GLX visuals
+        # have 10 bits per colour and no alpha or 2 bits of it, none 8. The
+        # program asks for no alpha, so it must start and run there.
+        server = XServer(screen="1280x1024x30", options=["-extension", "Composite"])
+        self.server = server.__enter__()
+        self.addCleanup(server.__exit__, None, None, None)
+        self.x = XConnection(server.display)
+        self.addCleanup(self.x.close)
+        program, window, _ = self.start()
+        self.assertEqual(geometry(self.server, window), (0, 0, 1000, 400))
+        self.server.run("xdotool", "key", "Escape")
+        self.assertExitsWithZero(program)
 
     def test_no_display(self):
         env = {k: v for k, v in os.environ.items()

@@ -78,6 +78,7 @@ _xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 _Window = ctypes.c_ulong
 _Atom = ctypes.c_ulong
 
+CREATE_NOTIFY = 16
 MAP_NOTIFY = 19
 CLIENT_MESSAGE = 33
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
@@ -89,6 +90,14 @@ class _XMapEvent(ctypes.Structure):
                 ("event", _Window), ("window", _Window), ("override_redirect", ctypes.c_int)]
 
 
+class _XCreateWindowEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("parent", _Window), ("window", _Window), ("x", ctypes.c_int),
+                ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("override_redirect", ctypes.c_int)]
+
+
 class _XClientMessageEvent(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
                 ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
@@ -97,7 +106,7 @@ class _XClientMessageEvent(ctypes.Structure):
 
 
 class _XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xmap", _XMapEvent),
+    _fields_ = [("type", ctypes.c_int), ("xmap", _XMapEvent), ("xcreatewindow", _XCreateWindowEvent),
                 ("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
@@ -133,8 +142,10 @@ class XConnection:
         _xlib.XCloseDisplay(self.handle)
 
     def watch_maps(self):
-        """Starts reporting top-level windows as they are mapped; call before
-        the program starts so none is missed."""
+        """Starts reporting top-level windows as they are created and mapped;
+        call before the program starts so none is missed."""
+        self.created = {}  # window id -> (width, height) it was created with
+        self.mapped = []   # window ids in the order they were mapped
         _xlib.XSelectInput(self.handle, self.root, SUBSTRUCTURE_NOTIFY_MASK)
         _xlib.XSync(self.handle, 0)
 
@@ -146,21 +157,40 @@ class XConnection:
         _xlib.XFree(text)
         return value
 
-    def next_mapped(self, timeout):
-        """The first top-level window mapped since watch_maps, with the title
-        it had when it was mapped: (window id, title), or None on timeout."""
-        deadline = time.monotonic() + timeout
+    def _take(self):
+        """Reads one event, notes creations and maps, and returns it."""
         event = _XEvent()
+        _xlib.XNextEvent(self.handle, ctypes.byref(event))
+        if event.type == CREATE_NOTIFY:
+            made = event.xcreatewindow
+            self.created[made.window] = (made.width, made.height)
+        elif event.type == MAP_NOTIFY:
+            self.mapped.append(event.xmap.window)
+        return event
+
+    def next_mapped(self, timeout):
+        """The first top-level window mapped since the last one this returned,
+        with the title it had when it was mapped: (window id, title), or None
+        on timeout."""
+        deadline = time.monotonic() + timeout
         fd = _xlib.XConnectionNumber(self.handle)
         while time.monotonic() < deadline:
             if not _xlib.XPending(self.handle):
                 select.select([fd], [], [], 0.05)
                 continue
-            _xlib.XNextEvent(self.handle, ctypes.byref(event))
+            event = self._take()
             if event.type == MAP_NOTIFY and not event.xmap.override_redirect:
                 window = event.xmap.window
                 return window, self.name(window)
         return None
+
+    def windows_so_far(self):
+        """Every top-level window created and every one mapped since
+        watch_maps, as (created: {id: (width, height)}, mapped: [id, ...])."""
+        _xlib.XSync(self.handle, 0)
+        while _xlib.XPending(self.handle):
+            self._take()
+        return dict(self.created), list(self.mapped)
 
     def request_close(self, window):
         """WM_DELETE_WINDOW, the close request a window manager sends for the
