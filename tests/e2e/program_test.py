@@ -28,12 +28,13 @@ FIGURE = re.compile(r"^\d+\.\d$")
 class Program:
     """One run of the program on a server, its standard error kept in a file."""
 
-    def __init__(self, server, env=None):
+    def __init__(self, server, env=None, own_group=False):
+        """own_group: the program leads a process group of its own."""
         self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen(
             [PROGRAM], cwd=os.path.dirname(PROGRAM), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=self.errors,
-            env=env if env is not None else server.env())
+            env=env if env is not None else server.env(), process_group=0 if own_group else None)
 
     def wait(self, timeout=15):
         """The exit code, or None when the program is still running then."""
