@@ -103,6 +103,23 @@ class ProgramTest(XTestCase):
                 close(program, window)
                 self.assertExitsWithZero(program)
 
+    def test_key_burst_then_close(self):
+        # 10,000 key events (5,000 typed x's, each a press and a release, and
+        # a character message each) then the close button: every message is
+        # taken, one per pass and so one frame each, and the close request
+        # still ends the run with 0. The time it takes goes to standard error.
+        program, window, _ = self.start()
+        began = time.monotonic()
+        self.server.run("xdotool", "key", "--delay", "0", *(["x"] * 5000))
+        sent = time.monotonic()
+        self.x.request_close(window)
+        code = program.wait(timeout=600)
+        ended = time.monotonic()
+        self.assertIsNotNone(code, "the program did not end after the burst")
+        self.assertEqual(code, 0, program.stderr())
+        print("key burst: %.2f s to send, %.2f s more to the end of the run"
+              % (sent - began, ended - sent), file=sys.stderr)
+
     def test_no_gl_errors(self):
         """A flight of some hundred frames with the real images, checked for
         OpenGL errors at every swap by a preloaded probe."""
