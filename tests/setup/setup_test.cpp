@@ -18,6 +18,8 @@
 namespace {
 
 std::vector<std::string> gluCalls;
+int newQuadrics;    // gluNewQuadric calls so far
+int refusedQuadric; // the one of them that gives null, as memory running out would; 0: none
 
 // The library's own function; opened by name, since every GLU call the
 // program makes is caught here and the linker need not keep libGLU.
@@ -49,6 +51,9 @@ std::string NameOf(GLUquadric* q) {
 extern "C" {
 GLUquadric* gluNewQuadric() {
     gluCalls.push_back("new");
+    if (++newQuadrics == refusedQuadric) {
+        return nullptr;
+    }
     return Real<GLUquadric* (*)()>("gluNewQuadric")();
 }
 void gluDeleteQuadric(GLUquadric* q) {
@@ -85,6 +90,7 @@ int SetupIn(const char* folderName, bool withImages) {
     plainQuadric = wireQuadric = texturedQuadric = flatQuadric = nullptr;
     rocketTexture = fireTexture = starsTexture = 0;
     gluCalls.clear();
+    newQuadrics = 0;
     return SetupScene();
 }
 
@@ -177,6 +183,28 @@ TEST(Setup, WithAllImagesMissingStillSucceedsWithThreeNames) {
         EXPECT_EQ(WidthOf(texture), 0) << "texture " << texture;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Every group draws with the quadrics unchecked, so one that cannot be made
+// fails setup (and with it start-up, "Initialization failed"). The others
+// are still made, and the teardown deletes exactly those that exist.
+TEST(Setup, AQuadricThatCannotBeMadeFailsSetup) {
+    const char* names[] = {"plain", "wire", "textured", "flat"};
+    for (int refused = 1; refused <= 4; ++refused) {
+        SCOPED_TRACE(names[refused - 1]);
+        refusedQuadric = refused;
+        EXPECT_EQ(SetupIn("refused", false), 0);
+        refusedQuadric = 0;
+        gluCalls.clear();
+        EXPECT_EQ(ReleaseQuadrics(), 1);
+        std::vector<std::string> deletions;
+        for (int i = 0; i < 4; ++i) {
+            if (i != refused - 1) {
+                deletions.push_back(std::string("delete ") + names[i]);
+            }
+        }
+        EXPECT_EQ(gluCalls, deletions);
+    }
 }
 
 } // namespace

@@ -199,6 +199,31 @@ TEST_F(MainLoopTest, RateIsPassesPerSecondOfTheCounter) {
     }
 }
 
+TEST_F(MainLoopTest, WithoutACounterTheTitleStaysAndNothingIsDivided) {
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"frequency call fails", [] { FakeFail("QueryPerformanceFrequency"); }},
+        {"frequency 0", [] { FakeSetFrequency(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.arrange();
+        Run([](int pass) {
+            if (pass == 250) {
+                FakePost(WM_QUIT, 0, 0);
+            }
+        });
+        EXPECT_EQ(FakeTitle(), "Veltmoor");
+        EXPECT_EQ(CountCalls("QueryPerformanceCounter"), 0);
+        for (const std::string& entry : FakeCalls()) {
+            EXPECT_NE(entry.rfind("SetWindowTextA", 0), 0u) << entry;
+        }
+    }
+}
+
 TEST_F(MainLoopTest, MinimisedWindowDrawsNothingButTheReadoutGoesOn) {
     const WPARAM minimised = (WPARAM)1 << 16;
     FakePost(WM_ACTIVATE, WA_ACTIVE | minimised, 0);
