@@ -3,6 +3,7 @@
 // that their order, settings and deletions can be checked.
 
 #include "scene/scene.h"
+#include "texture/texture.h"
 #include "tests/texture/bmp_fixture.h"
 #include "tools/harness/gl_context.h"
 
@@ -18,6 +19,11 @@
 namespace {
 
 std::vector<std::string> gluCalls;
+struct Upload {
+    GLuint texture;
+    std::vector<unsigned char> pixels;
+};
+std::vector<Upload> uploads;
 int newQuadrics;    // gluNewQuadric calls so far
 int refusedQuadric; // the one of them that gives null, as memory running out would; 0: none
 
@@ -68,6 +74,18 @@ void gluQuadricTexture(GLUquadric* q, GLboolean on) {
     gluCalls.push_back("texture " + NameOf(q) + " " + std::to_string(on));
     Real<void (*)(GLUquadric*, GLboolean)>("gluQuadricTexture")(q, on);
 }
+// Each upload: the texture bound at the time and the bytes handed over.
+void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const void* pixels) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    const unsigned char* bytes = static_cast<const unsigned char*>(pixels);
+    uploads.push_back({static_cast<GLuint>(bound),
+                       bytes ? std::vector<unsigned char>(bytes, bytes + width * height * 3)
+                             : std::vector<unsigned char>()});
+    static auto next = reinterpret_cast<decltype(&glTexImage2D)>(dlsym(RTLD_NEXT, "glTexImage2D"));
+    next(target, level, internalFormat, width, height, border, format, type, pixels);
+}
 void gluQuadricNormals(GLUquadric* q, GLenum normals) {
     gluCalls.push_back("normals " + NameOf(q) + " " + std::to_string(normals));
     Real<void (*)(GLUquadric*, GLenum)>("gluQuadricNormals")(q, normals);
@@ -90,6 +108,7 @@ int SetupIn(const char* folderName, bool withImages) {
     plainQuadric = wireQuadric = texturedQuadric = flatQuadric = nullptr;
     rocketTexture = fireTexture = starsTexture = 0;
     gluCalls.clear();
+    uploads.clear();
     newQuadrics = 0;
     return SetupScene();
 }
@@ -204,6 +223,27 @@ TEST(Setup, AQuadricThatCannotBeMadeFailsSetup) {
             }
         }
         EXPECT_EQ(gluCalls, deletions);
+    }
+}
+
+// Each file's pixels, as the reader gives them, go to its own texture.
+TEST(Setup, EachImageFeedsItsOwnTexture) {
+    ASSERT_EQ(SetupIn("feeds", true), 1);
+    const struct {
+        const char* file;
+        GLuint texture;
+    } feeds[] = {
+        {"rocket.bmp", rocketTexture}, {"fire.bmp", fireTexture}, {"stars.bmp", starsTexture}};
+    ASSERT_EQ(uploads.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(feeds[i].file);
+        BITMAPINFOHEADER info = {};
+        unsigned char* block = ReadBitmapImage(feeds[i].file, &info);
+        ASSERT_NE(block, nullptr);
+        const std::vector<unsigned char> pixels(block, block + info.biWidth * info.biHeight * 3);
+        std::free(block);
+        EXPECT_EQ(uploads[i].texture, feeds[i].texture);
+        EXPECT_TRUE(uploads[i].pixels == pixels);
     }
 }
 
