@@ -25,6 +25,54 @@ PROGRAM = os.environ.get("VELTMOOR", "")
 FIGURE = re.compile(r"^\d+\.\d$")
 
 
+# ---- where the picture moved: brightness profiles and their best shift ----
+
+BAND = (0, 80)  # rows of star wall above everything that moves by itself
+HORIZON = 205   # the floor's far edge in the start view
+
+
+def columns(image, left=0, right=None):
+    """Brightness of each column of the top band, from left to right."""
+    right = image.width if right is None else right
+    sums = [0] * (right - left)
+    row = image.width * 3
+    for y in range(*BAND):
+        line = image.pixels[y * row + left * 3:y * row + right * 3]
+        for channel in range(3):
+            for x, value in enumerate(line[channel::3]):
+                sums[x] += value
+    return sums
+
+
+def rows(image):
+    """Brightness of each row, from the top down."""
+    row = image.width * 3
+    return [sum(image.pixels[y * row:(y + 1) * row]) for y in range(image.height)]
+
+
+def shift(a, b, reach=300):
+    """How far b's content lies from a's (positive: right, or down): the
+    offset with the least mean difference over the overlap."""
+    def cost(s):
+        pairs = range(max(0, -s), min(len(a), len(b) - s))
+        return sum(abs(a[i] - b[i + s]) for i in pairs) / len(pairs)
+    return min(range(-reach, reach + 1, 2), key=cost)
+
+
+def cone_top(image):
+    """The highest row above the horizon that shows the truncated cone on the
+    right of the start view (its dark teal), or the horizon's row."""
+    row = image.width * 3
+    for y in range(HORIZON):
+        line = image.pixels[y * row:(y + 1) * row]
+        teal = sum(1 for x in range(600, image.width)
+                   if 25 <= line[3 * x + 1] <= 140 and line[3 * x] < 0.7 * line[3 * x + 1]
+                   and line[3 * x + 1] < line[3 * x + 2] < 1.5 * line[3 * x + 1])
+        if teal >= 5:
+            return y
+    return HORIZON
+
+
 class Program:
     """One run of the program on a server, its standard error kept in a file."""
 
@@ -119,6 +167,30 @@ class ProgramTest(XTestCase):
         self.assertEqual(code, 0, program.stderr())
         print("key burst: %.2f s to send, %.2f s more to the end of the run"
               % (sent - began, ended - sent), file=sys.stderr)
+
+    def test_key_directions(self):
+        # The keys as the user sees them, through the real key poll, each
+        # held for a moment from the start view: forward brings the truncated
+        # cone on the right closer (its top rises in the picture), turning
+        # left moves the star walls right, tilting up (Z) moves the horizon
+        # down; the other key of each pair does the opposite.
+        program, window, _ = self.start()
+        moves = [
+            ("Up", lambda a, b: cone_top(b) < cone_top(a)),
+            ("Down", lambda a, b: cone_top(b) > cone_top(a)),
+            ("Left", lambda a, b: shift(columns(a), columns(b)) > 0),
+            ("Right", lambda a, b: shift(columns(a), columns(b)) < 0),
+            ("z", lambda a, b: shift(rows(a), rows(b)) > 0),
+            ("a", lambda a, b: shift(rows(a), rows(b)) < 0),
+        ]
+        for key, moved in moves:
+            with self.subTest(key=key):
+                before = screenshot(self.server, window)
+                self.server.run("xdotool", "keydown", key, "sleep", "0.005", "keyup", key)
+                after = screenshot(self.server, window)
+                self.assertTrue(moved(before, after), key + " moved the view the wrong way")
+        self.server.run("xdotool", "key", "Escape")
+        self.assertExitsWithZero(program)
 
     def test_no_gl_errors(self):
         """A flight of some hundred frames with the real images, checked for
