@@ -169,28 +169,36 @@ class ProgramTest(XTestCase):
               % (sent - began, ended - sent), file=sys.stderr)
 
     def test_key_directions(self):
-        # The keys as the user sees them, through the real key poll, each
-        # held for a moment from the start view: forward brings the truncated
-        # cone on the right closer (its top rises in the picture), turning
-        # left moves the star walls right, tilting up (Z) moves the horizon
-        # down; the other key of each pair does the opposite.
+        # The keys as the user sees them, through the real key poll, from the
+        # start view: forward brings the truncated cone on the right closer
+        # (its top rises in the picture), turning left moves the star walls
+        # right, tilting up (Z) moves the horizon down; the other key of each
+        # pair does the opposite. A key is tapped until the picture moves, so
+        # the first small step is judged however fast the frames come.
         program, window, _ = self.start()
-        moves = [
-            ("Up", lambda a, b: cone_top(b) < cone_top(a)),
-            ("Down", lambda a, b: cone_top(b) > cone_top(a)),
-            ("Left", lambda a, b: shift(columns(a), columns(b)) > 0),
-            ("Right", lambda a, b: shift(columns(a), columns(b)) < 0),
-            ("z", lambda a, b: shift(rows(a), rows(b)) > 0),
-            ("a", lambda a, b: shift(rows(a), rows(b)) < 0),
-        ]
-        for key, moved in moves:
+        rise = lambda a, b: cone_top(a) - cone_top(b)
+        across = lambda a, b: shift(columns(a), columns(b))
+        down = lambda a, b: shift(rows(a), rows(b))
+        for key, measure, sign in [("Up", rise, 1), ("Down", rise, -1), ("Left", across, 1),
+                                   ("Right", across, -1), ("z", down, 1), ("a", down, -1)]:
             with self.subTest(key=key):
-                before = screenshot(self.server, window)
-                self.server.run("xdotool", "keydown", key, "sleep", "0.005", "keyup", key)
-                after = screenshot(self.server, window)
-                self.assertTrue(moved(before, after), key + " moved the view the wrong way")
+                moved = self.first_move(window, key, measure)
+                self.assertNotEqual(moved, 0, key + " did not move the view")
+                self.assertEqual(moved > 0, sign > 0, "%s moved the view %d the wrong way"
+                                 % (key, moved))
         self.server.run("xdotool", "key", "Escape")
         self.assertExitsWithZero(program)
+
+    def first_move(self, window, key, measure, least=4, taps=40):
+        """Taps the key until measure(before, now) reaches least either way;
+        gives that value, or 0 when the picture never moved so far."""
+        before = screenshot(self.server, window)
+        for _ in range(taps):
+            self.server.run("xdotool", "keydown", key, "sleep", "0.01", "keyup", key)
+            moved = measure(before, screenshot(self.server, window))
+            if abs(moved) >= least:
+                return moved
+        return 0
 
     def test_no_gl_errors(self):
         """A flight of some hundred frames with the real images, checked for
