@@ -104,27 +104,31 @@ class StartupErrorTest(unittest.TestCase):
             "process": lambda process, number: process.send_signal(number),
             "group": lambda process, number: os.killpg(process.pid, number),
         }
-        for number in (signal.SIGTERM, signal.SIGINT):
-            for target, send in targets.items():
-                with self.subTest(signal=number.name, to=target):
-                    program = self.start_on(XServer(options=["-extension", "GLX"]), own_group=True)
-                    mapped = self.x.next_mapped(timeout=20)
-                    self.assertIsNotNone(mapped, "no message box\n" + program.stderr())
-                    self.assertIn(NO_PIXEL_FORMAT, program.stderr())
-                    send(program.process, number)
-                    code = program.wait(timeout=10)
-                    self.assertIsNotNone(code, "the program did not end while its box was up")
-                    self.assertEqual(code, 1, program.stderr())
-                    deadline = time.monotonic() + 5
-                    while True:
-                        try:
-                            os.killpg(program.process.pid, 0)
-                        except ProcessLookupError:
-                            break
-                        self.assertLess(time.monotonic(), deadline, "a process of ours remains")
-                        time.sleep(0.05)
-                    self.assertEqual(self.windows_left(), 0, "a window remains")
-                    self.doCleanups()
+        # A signal that can be caught dismisses the box: the run's own exit
+        # code. SIGKILL cannot be caught; the box's process still goes with us.
+        cases = [(number, target, 1) for number in (signal.SIGTERM, signal.SIGINT)
+                 for target in targets] + [(signal.SIGKILL, "process", -signal.SIGKILL)]
+        for number, target, expected in cases:
+            with self.subTest(signal=number.name, to=target):
+                program = self.start_on(XServer(options=["-extension", "GLX"]), own_group=True)
+                mapped = self.x.next_mapped(timeout=20)
+                self.assertIsNotNone(mapped, "no message box\n" + program.stderr())
+                self.assertIn(NO_PIXEL_FORMAT, program.stderr())
+                targets[target](program.process, number)
+                code = program.wait(timeout=10)
+                self.assertIsNotNone(code, "the program did not end while its box was up")
+                self.assertEqual(code, expected, program.stderr())
+                deadline = time.monotonic() + 5
+                while True:
+                    try:
+                        os.killpg(program.process.pid, 0)
+                    except ProcessLookupError:
+                        break
+                    self.assertLess(time.monotonic(), deadline, "a process of ours remains")
+                    time.sleep(0.05)
+                self.assertEqual(self.windows_left(), 0, "a window remains")
+                self.doCleanups()
+
 
 if __name__ == "__main__":
     unittest.main()
