@@ -5,6 +5,12 @@
 // unregistering it unloads OpenGL and shuts SDL down. There is at most one
 // class and one window.
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -239,27 +245,97 @@ BOOL SetWindowTextA(HWND handle, const char* text) {
     return TRUE;
 }
 
+// A message box on X11 or Wayland is drawn by a child process that SDL
+// forks and waits for. A SIGINT or SIGTERM while a box is up counts as the
+// user's dismissal: the handler ends the box's process, SDL's wait returns,
+// and the run goes on to the exit code it would have had. Boxes that come
+// after such a signal are only written to standard error. The box's process
+// also dies with ours, whatever ends us.
+static volatile sig_atomic_t boxUp;        // set while a box is being shown
+static volatile sig_atomic_t endRequested; // a signal has dismissed a box
+static pid_t boxOwner;                     // our own process id
+static char childrenPath[64];              // lists the main thread's children
+
+// Kills every child of the main thread: while a box is up, the box's process
+// is the only one. Async-signal-safe calls only.
+static void EndBoxProcesses() {
+    int list = open(childrenPath, O_RDONLY | O_CLOEXEC);
+    if (list < 0) {
+        return;
+    }
+    char text[256];
+    ssize_t length = read(list, text, sizeof text - 1);
+    close(list);
+    pid_t child = 0;
+    for (ssize_t i = 0; i <= length; ++i) {
+        if (i < length && text[i] >= '0' && text[i] <= '9') {
+            child = child * 10 + (text[i] - '0');
+        } else if (child > 0) {
+            kill(child, SIGKILL);
+            child = 0;
+        }
+    }
+}
+
+// SIGINT and SIGTERM while a box is up.
+static void DismissBox(int) {
+    int savedErrno = errno;
+    endRequested = 1;
+    EndBoxProcesses();
+    errno = savedErrno;
+}
+
+// Runs in every child we fork; acts only in one forked for a box. The box's
+// process takes the default action on signals sent to the whole group, dies
+// with us, and does not start at all once a signal has asked us to end.
+static void BoxProcessStarts() {
+    if (!boxUp) {
+        return;
+    }
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (endRequested || getppid() != boxOwner) {
+        _exit(1);
+    }
+}
+
 // Writes "caption: text" to standard error first, so a failure is never
 // silent, then shows a modal box with an OK button when a display can.
-// While it is up, Ctrl+C and SIGTERM end the program as they would without
-// SDL: its own handlers only queue a quit event that no one reads here.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     std::fflush(stderr);
+    if (endRequested) {
+        return IDOK;
+    }
+    static bool handlerInstalled;
+    if (!handlerInstalled) {
+        handlerInstalled = pthread_atfork(nullptr, nullptr, BoxProcessStarts) == 0;
+    }
+    boxOwner = getpid();
+    std::snprintf(childrenPath, sizeof childrenPath, "/proc/%d/task/%d/children", (int)boxOwner,
+                  (int)boxOwner);
+
     Uint32 flags =
         (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
     PlatformWindow* parent = SdlWindowOf(owner);
-    void (*interrupt)(int) = std::signal(SIGINT, SIG_DFL);
-    void (*terminate)(int) = std::signal(SIGTERM, SIG_DFL);
+    // SDL's own handlers would only queue a quit event that no one reads here.
+    struct sigaction dismiss = {};
+    dismiss.sa_handler = DismissBox;
+    sigemptyset(&dismiss.sa_mask);
+    sigaddset(&dismiss.sa_mask, SIGINT);
+    sigaddset(&dismiss.sa_mask, SIGTERM);
+    dismiss.sa_flags = SA_RESTART;
+    struct sigaction interrupt, terminate;
+    sigaction(SIGINT, &dismiss, &interrupt);
+    sigaction(SIGTERM, &dismiss, &terminate);
+    boxUp = 1;
     SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "",
                              parent ? parent->sdl : nullptr);
-    if (interrupt != SIG_ERR) {
-        std::signal(SIGINT, interrupt);
-    }
-    if (terminate != SIG_ERR) {
-        std::signal(SIGTERM, terminate);
-    }
-    return IDOK; // the only button
+    boxUp = 0;
+    sigaction(SIGINT, &interrupt, nullptr);
+    sigaction(SIGTERM, &terminate, nullptr);
+    return IDOK; // the only button, or a signal that stood for it
 }
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {

@@ -2,16 +2,27 @@
 // and key events turned into messages, translation, dispatch and the
 // default handling of the messages the window procedure passes on.
 //
-// Messages wait in a small queue of our own. PeekMessageA takes the first
+// Messages wait in a fixed ring of our own. PeekMessageA takes the first
 // queued one; when none is queued it hands out a posted quit request, and
 // only then polls SDL, one event at a time, until an event becomes a message
-// or none are left. It never waits.
+// or none are left. It never waits. Nothing is dropped: a size message
+// replaces a queued size message of the same window (the newest size wins),
+// every other message keeps its place in order, and polling stops while the
+// ring is nearly full, so further events wait in SDL's own queue. The space
+// held back takes what the port posts by itself and the characters that
+// translating one key message makes.
 
 #include "platform/keys.h"
 #include "platform/sdl_port.h"
 
-static const int kQueueSize = 64;
+static const int kQueueSize = 1024;
+// Room kept free while polling: one key press's typed text (at most one
+// character per byte of SDL's text field) and a few of the port's own.
+static const int kHeldBack = 64;
+static_assert(kHeldBack > (int)sizeof(SDL_TextInputEvent::text), "room for one key's text");
+
 static MSG queue[kQueueSize];
+static int first; // ring index of the oldest message
 static int queued;
 
 static bool quitPosted;
@@ -23,18 +34,43 @@ static const LPARAM kKeyAltHeld = (LPARAM)1 << 29;
 static const LPARAM kKeyWasDown = (LPARAM)1 << 30;
 static const LPARAM kKeyReleased = (LPARAM)1 << 31;
 
-// Appends a message; false when the queue is full.
+// The queued message at a position counted from the oldest.
+static MSG& At(int position) {
+    return queue[(first + position) % kQueueSize];
+}
+
+// Queues a message behind those waiting; a size message takes the place of
+// a queued one of the same window instead. False only when the ring is full,
+// which the space held back while polling keeps from happening.
 static bool Post(const MSG& message) {
+    if (message.message == WM_SIZE) {
+        for (int i = 0; i < queued; ++i) {
+            if (At(i).message == WM_SIZE && At(i).hwnd == message.hwnd) {
+                At(i) = message;
+                return true;
+            }
+        }
+    }
     if (queued == kQueueSize) {
         return false;
     }
-    queue[queued++] = message;
+    At(queued++) = message;
     return true;
 }
 
-static void RemoveAt(int index) {
-    for (int i = index + 1; i < queued; ++i) {
-        queue[i - 1] = queue[i];
+// Room for one more polled event, with the held-back space left over.
+static bool RoomToPoll() {
+    return kQueueSize - queued > kHeldBack;
+}
+
+// Takes out the message at a position; the later ones move up one place.
+static void RemoveAt(int position) {
+    if (position == 0) {
+        first = (first + 1) % kQueueSize;
+    } else {
+        for (int i = position + 1; i < queued; ++i) {
+            At(i - 1) = At(i);
+        }
     }
     --queued;
 }
@@ -122,8 +158,8 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     }
     bool remove = (removeFlag & PM_REMOVE) != 0;
     for (int i = 0; i < queued; ++i) {
-        if (Matches(queue[i], window, filterMin, filterMax)) {
-            *message = queue[i];
+        if (Matches(At(i), window, filterMin, filterMax)) {
+            *message = At(i);
             if (remove) {
                 RemoveAt(i);
             }
@@ -142,7 +178,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
         return FALSE;
     }
     SDL_Event event;
-    while (queued < kQueueSize && SDL_PollEvent(&event)) {
+    while (RoomToPoll() && SDL_PollEvent(&event)) {
         MSG made;
         if (!MessageFromEvent(event, &made)) {
             continue;
@@ -271,9 +307,11 @@ void SdlPostMessage(const MSG& message) {
 }
 
 void SdlForgetMessages(HWND window) {
-    for (int i = queued - 1; i >= 0; --i) {
-        if (queue[i].hwnd == window) {
-            RemoveAt(i);
+    int kept = 0;
+    for (int i = 0; i < queued; ++i) {
+        if (At(i).hwnd != window) {
+            At(kept++) = At(i);
         }
     }
+    queued = kept;
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # capture-views.sh -- captures the named views and makes the README's
-# pictures in docs/images: the start view at full size, the other views at
-# half size, and flight.gif from every 4th frame of the flight.
+# pictures in docs/images: the start view as it runs (frame 90) at full
+# size, the other views (the first frame among them) at half size, and
+# flight.gif from every 4th frame of the flight.
 # Usage: scripts/capture-views.sh [BUILD_DIR]   (default: build)
 # Needs ImageMagick's convert.
 set -eu
@@ -20,8 +21,8 @@ trap 'rm -rf "$frames"' EXIT
 "$capture" --view flight --frames 4-220/4 --images "$build/run" --out "$frames" >/dev/null
 
 mkdir -p "$images"
-cp "$frames/start.png" "$images/start.png"
-for view in start-90 rocket mirror planet; do
+cp "$frames/start-90.png" "$images/start-90.png"
+for view in start rocket mirror planet; do
     convert "$frames/$view.png" -resize 50% $stable "$images/$view.png"
 done
 convert -delay 8 -loop 0 "$frames"/flight-*.png -resize 40% -layers Optimize "$images/flight.gif"

@@ -3,10 +3,16 @@
 //
 // The file is outside input. Every header field that decides how much is
 // allocated, read or touched is checked against the file's real length
-// before it is used, and every refusal is a silent null.
+// before it is used, and every refusal is a silent null. Only regular files
+// are read: a FIFO, a device or a directory under an image's name is refused.
 
 #include "texture/texture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +27,32 @@ const std::int32_t kLargestSide = 1 << 15;     // no graphics library takes a la
 unsigned char* Refuse(std::FILE* file) {
     std::fclose(file);
     return nullptr;
+}
+
+// Opens a regular file for binary reading; null for anything else. The open
+// does not wait: a FIFO without a writer would otherwise block it for ever.
+// The type is taken from the descriptor that is read, not from the name.
+std::FILE* OpenRegularFile(const char* fileName) {
+    int flags = O_RDONLY;
+#ifdef O_NONBLOCK
+    flags |= O_NONBLOCK;
+#endif
+#ifdef O_BINARY
+    flags |= O_BINARY;
+#endif
+    const int descriptor = open(fileName, flags);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    struct stat status;
+    std::FILE* file = nullptr;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        file = fdopen(descriptor, "rb");
+    }
+    if (!file) {
+        close(descriptor);
+    }
+    return file;
 }
 
 // The file's length in bytes, or -1; leaves the position at the end.
@@ -44,6 +76,8 @@ void ExchangeRedAndBlue(unsigned char* block, std::uint64_t length, std::uint64_
             pixel[2] = blue;
         }
     }
+    // The rows lie inside the block, so the tail's start cannot pass its end.
+    assert(length >= height * stride);
     for (std::uint64_t i = height * stride; length - i >= 3; i += 3) {
         unsigned char blue = block[i];
         block[i] = block[i + 2];
@@ -82,7 +116,7 @@ std::uint64_t PixelBlockLength(const BITMAPINFOHEADER* info) {
 }
 
 unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info) {
-    std::FILE* file = std::fopen(fileName, "rb");
+    std::FILE* file = OpenRegularFile(fileName);
     if (!file) {
         return nullptr;
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """broken_images_test.py -- the real program started beside damaged images:
-each image missing, empty, cut short, or replaced by a malformed file from
-the bitmap seed corpus. Every run must still open the window, draw, and end
+each image missing, empty, cut short, replaced by a malformed file from the
+bitmap seed corpus, or by something that is not a file at all (a FIFO with
+no writer, a directory, a character device). Every run must still open the window, draw, and end
 with code 0 on Escape; built with the sanitizers, any report fails the run.
 
 $VELTMOOR is the program (its folder holds the good images), $VELTMOOR_CORPUS
@@ -39,6 +40,22 @@ DAMAGE = {
     # Inside the info header, and half way through the pixels.
     "cut_in_headers": lambda path: cut(path, 30),
     "cut_in_pixels": lambda path: cut(path, os.path.getsize(path) // 2),
+}
+
+
+def replace_with(make):
+    def damage(path):
+        os.remove(path)
+        make(path)
+    return damage
+
+
+# Names that open as something other than a regular file. The FIFO has no
+# writer: an open that waits for one never returns.
+NOT_FILES = {
+    "fifo": replace_with(os.mkfifo),
+    "directory": replace_with(os.mkdir),
+    "device": replace_with(lambda path: os.symlink("/dev/zero", path)),
 }
 
 
@@ -103,6 +120,17 @@ class BrokenImagesTest(XTestCase):
     def test_cut_short(self):
         self.check_damage("cut_in_headers")
         self.check_damage("cut_in_pixels")
+
+    def test_not_regular_files(self):
+        # Three runs; each kind takes each image's name once.
+        kinds = sorted(NOT_FILES)
+        for turn in range(len(IMAGES)):
+            chosen = [kinds[(turn + i) % len(kinds)] for i in range(len(IMAGES))]
+            with self.subTest(kinds=chosen):
+                folder = self.folder()
+                for name, kind in zip(IMAGES, chosen):
+                    NOT_FILES[kind](os.path.join(folder, name))
+                self.assertRunsAndQuits(folder, "not files " + " ".join(chosen))
 
     def test_malformed(self):
         # Every malformed seed once, three to a run, so each lands in turn in

@@ -316,6 +316,83 @@ TEST_F(SdlPort, OneMessagePerPeekAndTheQuitRequestAfterQueuedOnes) {
     EXPECT_FALSE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
 }
 
+// The program's loop on a burst: 10,000 typed keys, size changes among them,
+// then the close button. One message per pass, each dispatched once, in
+// order, and the close request ends it with 0.
+TEST_F(SdlPort, BurstOfKeysThenCloseIsDispatchedOnceEachInOrder) {
+    Drain();
+    const int kKeys = 10000;
+    std::vector<std::pair<UINT, WPARAM>> expected;
+    for (int i = 0; i < kKeys; ++i) {
+        PushKey(SDL_KEYDOWN, SDLK_x);
+        PushText("x");
+        PushKey(SDL_KEYUP, SDLK_x);
+        expected.insert(expected.end(), {{WM_KEYDOWN, 'X'}, {WM_CHAR, 'x'}, {WM_KEYUP, 'X'}});
+        if (i % 1000 == 999) {
+            PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+            expected.emplace_back(WM_SIZE, 0);
+        }
+    }
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    expected.emplace_back(WM_CLOSE, 0);
+
+    MSG message = {};
+    size_t passes = 0;
+    for (; passes <= expected.size() + 1; ++passes) {
+        if (PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+            if (message.message == WM_CLOSE) {
+                PostQuitMessage(0);
+            }
+        }
+    }
+    ASSERT_EQ(message.message, (UINT)WM_QUIT) << "the burst did not end in the quit request";
+    EXPECT_EQ(message.wParam, (WPARAM)0);
+    EXPECT_EQ(passes, expected.size());
+    std::vector<std::pair<UINT, WPARAM>> dispatched;
+    for (const MSG& m : sent) {
+        dispatched.emplace_back(m.message, m.wParam);
+    }
+    EXPECT_EQ(dispatched, expected);
+}
+
+// A peek that passes over what it was not asked for fills our queue; SDL
+// keeps the rest. Messages the port posts meanwhile still find room, a size
+// replaces the queued size (the newest wins), and nothing is lost.
+TEST_F(SdlPort, FullQueueKeepsEveryMessageAndTheNewestSize) {
+    Drain();
+    const int kKeys = 3000; // more than our queue holds
+    for (int i = 0; i < kKeys; ++i) {
+        PushKey(i % 2 ? SDL_KEYUP : SDL_KEYDOWN, SDLK_F7);
+    }
+    MSG message = {};
+    EXPECT_FALSE(PeekMessageA(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    SdlPostMessage(SdlMessage(window, WM_SIZE, 0, MAKELPARAM(10, 10)));
+    SdlPostMessage(SdlMessage(window, WM_ACTIVATE, WA_ACTIVE, 0));
+    SdlPostMessage(SdlMessage(window, WM_SIZE, 0, MAKELPARAM(20, 20)));
+
+    int keys = 0, sizes = 0, activations = 0;
+    while (PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_SIZE) {
+            ++sizes;
+            EXPECT_EQ(message.lParam, MAKELPARAM(20, 20));
+            EXPECT_EQ(activations, 0) << "the size keeps the place of the first";
+        } else if (message.message == WM_ACTIVATE) {
+            ++activations;
+        } else {
+            EXPECT_EQ(message.message, (UINT)(keys % 2 ? WM_KEYUP : WM_KEYDOWN)) << keys;
+            ++keys;
+        }
+    }
+    EXPECT_EQ(keys, kKeys);
+    EXPECT_EQ(sizes, 1);
+    EXPECT_EQ(activations, 1);
+}
+
 TEST_F(SdlPort, TranslateQueuesTheTypedCharacter) {
     Drain();
     PushKey(SDL_KEYDOWN, SDLK_LEFT); // types nothing

@@ -26,15 +26,64 @@ PROGRAM = os.environ.get("VELTMOOR", "")
 FIGURE = re.compile(r"^\d+\.\d$")
 
 
+# ---- where the picture moved: brightness profiles and their best shift ----
+
+BAND = (0, 80)  # rows of star wall above everything that moves by itself
+HORIZON = 205   # the floor's far edge in the start view
+
+
+def columns(image, left=0, right=None):
+    """Brightness of each column of the top band, from left to right."""
+    right = image.width if right is None else right
+    sums = [0] * (right - left)
+    row = image.width * 3
+    for y in range(*BAND):
+        line = image.pixels[y * row + left * 3:y * row + right * 3]
+        for channel in range(3):
+            for x, value in enumerate(line[channel::3]):
+                sums[x] += value
+    return sums
+
+
+def rows(image):
+    """Brightness of each row, from the top down."""
+    row = image.width * 3
+    return [sum(image.pixels[y * row:(y + 1) * row]) for y in range(image.height)]
+
+
+def shift(a, b, reach=300):
+    """How far b's content lies from a's (positive: right, or down): the
+    offset with the least mean difference over the overlap."""
+    def cost(s):
+        pairs = range(max(0, -s), min(len(a), len(b) - s))
+        return sum(abs(a[i] - b[i + s]) for i in pairs) / len(pairs)
+    return min(range(-reach, reach + 1, 2), key=cost)
+
+
+def cone_top(image):
+    """The highest row above the horizon that shows the truncated cone on the
+    right of the start view (its dark teal), or the horizon's row."""
+    row = image.width * 3
+    for y in range(HORIZON):
+        line = image.pixels[y * row:(y + 1) * row]
+        teal = sum(1 for x in range(600, image.width)
+                   if 25 <= line[3 * x + 1] <= 140 and line[3 * x] < 0.7 * line[3 * x + 1]
+                   and line[3 * x + 1] < line[3 * x + 2] < 1.5 * line[3 * x + 1])
+        if teal >= 5:
+            return y
+    return HORIZON
+
+
 class Program:
     """One run of the program on a server, its standard error kept in a file."""
 
-    def __init__(self, server, env=None):
+    def __init__(self, server, env=None, own_group=False):
+        """own_group: the program leads a process group of its own."""
         self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen(
             [PROGRAM], cwd=os.path.dirname(PROGRAM), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=self.errors,
-            env=env if env is not None else server.env())
+            env=env if env is not None else server.env(), process_group=0 if own_group else None)
 
     def wait(self, timeout=15):
         """The exit code, or None when the program is still running then."""
@@ -116,6 +165,55 @@ class ProgramTest(XTestCase):
                 program, window, _ = self.start()
                 close(program, window)
                 self.assertExitsWithZero(program)
+
+    def test_key_burst_then_close(self):
+        # 10,000 key events (5,000 typed x's, each a press and a release, and
+        # a character message each) then the close button: every message is
+        # taken, one per pass and so one frame each, and the close request
+        # still ends the run with 0. The time it takes goes to standard error.
+        program, window, _ = self.start()
+        began = time.monotonic()
+        self.server.run("xdotool", "key", "--delay", "0", *(["x"] * 5000))
+        sent = time.monotonic()
+        self.x.request_close(window)
+        code = program.wait(timeout=600)
+        ended = time.monotonic()
+        self.assertIsNotNone(code, "the program did not end after the burst")
+        self.assertEqual(code, 0, program.stderr())
+        print("key burst: %.2f s to send, %.2f s more to the end of the run"
+              % (sent - began, ended - sent), file=sys.stderr)
+
+    def test_key_directions(self):
+        # The keys as the user sees them, through the real key poll, from the
+        # start view: forward brings the truncated cone on the right closer
+        # (its top rises in the picture), turning left moves the star walls
+        # right, tilting up (Z) moves the horizon down; the other key of each
+        # pair does the opposite. A key is tapped until the picture moves, so
+        # the first small step is judged however fast the frames come.
+        program, window, _ = self.start()
+        rise = lambda a, b: cone_top(a) - cone_top(b)
+        across = lambda a, b: shift(columns(a), columns(b))
+        down = lambda a, b: shift(rows(a), rows(b))
+        for key, measure, sign in [("Up", rise, 1), ("Down", rise, -1), ("Left", across, 1),
+                                   ("Right", across, -1), ("z", down, 1), ("a", down, -1)]:
+            with self.subTest(key=key):
+                moved = self.first_move(window, key, measure)
+                self.assertNotEqual(moved, 0, key + " did not move the view")
+                self.assertEqual(moved > 0, sign > 0, "%s moved the view %d the wrong way"
+                                 % (key, moved))
+        self.server.run("xdotool", "key", "Escape")
+        self.assertExitsWithZero(program)
+
+    def first_move(self, window, key, measure, least=4, taps=40):
+        """Taps the key until measure(before, now) reaches least either way;
+        gives that value, or 0 when the picture never moved so far."""
+        before = screenshot(self.server, window)
+        for _ in range(taps):
+            self.server.run("xdotool", "keydown", key, "sleep", "0.01", "keyup", key)
+            moved = measure(before, screenshot(self.server, window))
+            if abs(moved) >= least:
+                return moved
+        return 0
 
     def test_no_gl_errors(self):
         """A flight of some hundred frames with the real images, checked for

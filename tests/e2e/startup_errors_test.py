@@ -3,7 +3,8 @@
 case on an X server of its own: no OpenGL on the display, no pixel format
 that fits, a video driver named that is not there. Each shows its message in
 a box on the display and on standard error, waits for the box to be closed
-and exits with 1; while a box is up, SIGTERM still ends the program.
+and exits with 1. A SIGINT or SIGTERM while a box is up dismisses it: the
+box goes, no process of the program's stays behind, and the exit code is 1.
 
 The program is taken from $VELTMOOR and started in its own folder.
 Run one case: startup_errors_test.py StartupErrorTest.test_no_opengl
@@ -28,7 +29,7 @@ NO_UNREGISTRATION = "Error: Unable to unregister window class"
 
 class StartupErrorTest(unittest.TestCase):
 
-    def start_on(self, server, **env):
+    def start_on(self, server, own_group=False, **env):
         """Starts the program on a server of the test's own, watching for the
         windows it maps."""
         self.assertTrue(os.access(PROGRAM, os.X_OK), "set VELTMOOR to the built program")
@@ -38,7 +39,7 @@ class StartupErrorTest(unittest.TestCase):
         self.x = XConnection(server.display)
         self.addCleanup(self.x.close)
         self.x.watch_maps()
-        program = Program(server, env=server.env(**env))
+        program = Program(server, env=server.env(**env), own_group=own_group)
         self.addCleanup(program.stop)
         return program
 
@@ -91,14 +92,42 @@ class StartupErrorTest(unittest.TestCase):
         # A failed registration also fails the unregistration at teardown.
         self.assertFailsWith(program, [NO_REGISTRATION, NO_UNREGISTRATION])
 
-    def test_terminate_while_a_box_is_up(self):
-        program = self.start_on(XServer(options=["-extension", "GLX"]))
-        mapped = self.x.next_mapped(timeout=20)
-        self.assertIsNotNone(mapped, "no message box\n" + program.stderr())
-        program.process.send_signal(signal.SIGTERM)
-        code = program.wait(timeout=10)
-        self.assertIsNotNone(code, "SIGTERM did not end the program while its box was up")
-        self.assertNotEqual(code, 0)
+    def windows_left(self):
+        """How many windows the server's root still has."""
+        found = re.search(r"(\d+) child", self.server.run("xwininfo", "-root", "-children").decode())
+        return int(found.group(1)) if found else 0
+
+    def test_signal_while_a_box_is_up(self):
+        # The pixel-format box of a server without GLX, drawn by a process of
+        # its own that must go with the program.
+        targets = {
+            "process": lambda process, number: process.send_signal(number),
+            "group": lambda process, number: os.killpg(process.pid, number),
+        }
+        # A signal that can be caught dismisses the box: the run's own exit
+        # code. SIGKILL cannot be caught; the box's process still goes with us.
+        cases = [(number, target, 1) for number in (signal.SIGTERM, signal.SIGINT)
+                 for target in targets] + [(signal.SIGKILL, "process", -signal.SIGKILL)]
+        for number, target, expected in cases:
+            with self.subTest(signal=number.name, to=target):
+                program = self.start_on(XServer(options=["-extension", "GLX"]), own_group=True)
+                mapped = self.x.next_mapped(timeout=20)
+                self.assertIsNotNone(mapped, "no message box\n" + program.stderr())
+                self.assertIn(NO_PIXEL_FORMAT, program.stderr())
+                targets[target](program.process, number)
+                code = program.wait(timeout=10)
+                self.assertIsNotNone(code, "the program did not end while its box was up")
+                self.assertEqual(code, expected, program.stderr())
+                deadline = time.monotonic() + 5
+                while True:
+                    try:
+                        os.killpg(program.process.pid, 0)
+                    except ProcessLookupError:
+                        break
+                    self.assertLess(time.monotonic(), deadline, "a process of ours remains")
+                    time.sleep(0.05)
+                self.assertEqual(self.windows_left(), 0, "a window remains")
+                self.doCleanups()
 
 
 if __name__ == "__main__":

@@ -241,7 +241,7 @@ class Image:
 
 def screenshot(server, window):
     """The window's contents as they are on the screen now."""
-    return Image(server.run("import", "-window", str(window), "ppm:-"))
+    return Image(server.run("import", "-window", str(window), "-depth", "8", "ppm:-"))
 
 
 class XTestCase(unittest.TestCase):

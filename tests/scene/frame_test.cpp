@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <GL/gl.h>
@@ -121,6 +122,62 @@ TEST_F(Frame, ViewClearAndLightTwice) {
         EXPECT_EQ(calls[mirrored - 3], Gl("glPushMatrix"));
         EXPECT_EQ(calls[mirrored - 2], Gl("glEnable", {GL_FOG}));
         EXPECT_EQ(calls[mirrored - 1], Gl("glScalef", {1, -1, 1}));
+    }
+}
+
+// What a frame draws, in order, at the call level: each object group by the
+// quadrics it draws with (the attribute push and pop around it), with the
+// texture bound at each textured shape; the star box by the texture it binds;
+// the grid by its lines.
+std::vector<std::string> DrawnInOrder(const std::vector<GlCall>& calls) {
+    auto textureName = [](double name) -> std::string {
+        if (name == rocketTexture) {
+            return "rocket";
+        }
+        if (name == fireTexture) {
+            return "fire";
+        }
+        return name == starsTexture ? "stars" : "?";
+    };
+    std::vector<std::string> drawn;
+    int depth = 0;
+    double bound = 0;
+    std::string group, textures;
+    for (const GlCall& call : calls) {
+        if (std::strcmp(call.name, "glPushAttrib") == 0 && depth++ == 0) {
+            group = "plain";
+            textures.clear();
+        } else if (std::strcmp(call.name, "glPopAttrib") == 0 && --depth == 0) {
+            drawn.push_back(group + textures);
+        } else if (std::strcmp(call.name, "glBindTexture") == 0) {
+            bound = call.args[1];
+            if (depth == 0) {
+                drawn.push_back("star box " + textureName(bound));
+            }
+        } else if (call == Gl("glBegin", {GL_LINES}) && depth == 0) {
+            drawn.push_back("grid");
+        } else if (IsShape(call) && depth > 0) {
+            if (call.object == wireQuadric) {
+                group = "wire";
+            } else if (call.object == flatQuadric) {
+                group = "flat";
+            } else if (call.object == texturedQuadric) {
+                group = "rocket";
+                textures += " " + textureName(bound);
+            }
+        }
+    }
+    return drawn;
+}
+
+TEST_F(Frame, GroupsInOrderInEachPassWithTheirTextures) {
+    const std::vector<std::string> pass = {"plain", "wire", "rocket rocket fire fire", "flat",
+                                           "star box stars"};
+    std::vector<std::string> expected = pass;
+    expected.insert(expected.end(), pass.begin(), pass.end());
+    expected.push_back("grid");
+    for (int frame = 1; frame <= 2; ++frame) {
+        EXPECT_EQ(DrawnInOrder(RecordFrame()), expected) << "frame " << frame;
     }
 }
 

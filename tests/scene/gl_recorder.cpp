@@ -83,8 +83,14 @@ std::vector<GlCall> GlCallsNamed(const char* name) {
 }
 
 // The library's own definition of an entry point, found once.
+// A test that calls nothing else from GLU may not have it linked: then it is
+// opened by name.
 template <typename Function> static Function Next(const char* name) {
     void* next = dlsym(RTLD_NEXT, name);
+    if (!next && std::strncmp(name, "glu", 3) == 0) {
+        static void* glu = dlopen("libGLU.so.1", RTLD_NOW | RTLD_LOCAL);
+        next = glu ? dlsym(glu, name) : nullptr;
+    }
     if (!next) {
         std::fprintf(stderr, "gl recorder: no library definition of %s\n", name);
         std::abort();
@@ -258,6 +264,11 @@ void glTexCoord2f(GLfloat s, GLfloat t) {
 }
 
 // ---- GLU ----
+
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+    FORWARD_GLU(gluPerspective, nullptr, ARGS(fovy, aspect, zNear, zFar), fovy, aspect, zNear,
+                zFar);
+}
 
 void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
                GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ) {

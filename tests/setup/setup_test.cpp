@@ -3,6 +3,7 @@
 // that their order, settings and deletions can be checked.
 
 #include "scene/scene.h"
+#include "texture/texture.h"
 #include "tests/texture/bmp_fixture.h"
 #include "tools/harness/gl_context.h"
 
@@ -18,6 +19,13 @@
 namespace {
 
 std::vector<std::string> gluCalls;
+struct Upload {
+    GLuint texture;
+    std::vector<unsigned char> pixels;
+};
+std::vector<Upload> uploads;
+int newQuadrics;    // gluNewQuadric calls so far
+int refusedQuadric; // the one of them that gives null, as memory running out would; 0: none
 
 // The library's own function; opened by name, since every GLU call the
 // program makes is caught here and the linker need not keep libGLU.
@@ -49,6 +57,9 @@ std::string NameOf(GLUquadric* q) {
 extern "C" {
 GLUquadric* gluNewQuadric() {
     gluCalls.push_back("new");
+    if (++newQuadrics == refusedQuadric) {
+        return nullptr;
+    }
     return Real<GLUquadric* (*)()>("gluNewQuadric")();
 }
 void gluDeleteQuadric(GLUquadric* q) {
@@ -62,6 +73,18 @@ void gluQuadricDrawStyle(GLUquadric* q, GLenum style) {
 void gluQuadricTexture(GLUquadric* q, GLboolean on) {
     gluCalls.push_back("texture " + NameOf(q) + " " + std::to_string(on));
     Real<void (*)(GLUquadric*, GLboolean)>("gluQuadricTexture")(q, on);
+}
+// Each upload: the texture bound at the time and the bytes handed over.
+void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const void* pixels) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    const unsigned char* bytes = static_cast<const unsigned char*>(pixels);
+    uploads.push_back({static_cast<GLuint>(bound),
+                       bytes ? std::vector<unsigned char>(bytes, bytes + width * height * 3)
+                             : std::vector<unsigned char>()});
+    static auto next = reinterpret_cast<decltype(&glTexImage2D)>(dlsym(RTLD_NEXT, "glTexImage2D"));
+    next(target, level, internalFormat, width, height, border, format, type, pixels);
 }
 void gluQuadricNormals(GLUquadric* q, GLenum normals) {
     gluCalls.push_back("normals " + NameOf(q) + " " + std::to_string(normals));
@@ -85,6 +108,8 @@ int SetupIn(const char* folderName, bool withImages) {
     plainQuadric = wireQuadric = texturedQuadric = flatQuadric = nullptr;
     rocketTexture = fireTexture = starsTexture = 0;
     gluCalls.clear();
+    uploads.clear();
+    newQuadrics = 0;
     return SetupScene();
 }
 
@@ -177,6 +202,49 @@ TEST(Setup, WithAllImagesMissingStillSucceedsWithThreeNames) {
         EXPECT_EQ(WidthOf(texture), 0) << "texture " << texture;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Every group draws with the quadrics unchecked, so one that cannot be made
+// fails setup (and with it start-up, "Initialization failed"). The others
+// are still made, and the teardown deletes exactly those that exist.
+TEST(Setup, AQuadricThatCannotBeMadeFailsSetup) {
+    const char* names[] = {"plain", "wire", "textured", "flat"};
+    for (int refused = 1; refused <= 4; ++refused) {
+        SCOPED_TRACE(names[refused - 1]);
+        refusedQuadric = refused;
+        EXPECT_EQ(SetupIn("refused", false), 0);
+        refusedQuadric = 0;
+        gluCalls.clear();
+        EXPECT_EQ(ReleaseQuadrics(), 1);
+        std::vector<std::string> deletions;
+        for (int i = 0; i < 4; ++i) {
+            if (i != refused - 1) {
+                deletions.push_back(std::string("delete ") + names[i]);
+            }
+        }
+        EXPECT_EQ(gluCalls, deletions);
+    }
+}
+
+// Each file's pixels, as the reader gives them, go to its own texture.
+TEST(Setup, EachImageFeedsItsOwnTexture) {
+    ASSERT_EQ(SetupIn("feeds", true), 1);
+    const struct {
+        const char* file;
+        GLuint texture;
+    } feeds[] = {
+        {"rocket.bmp", rocketTexture}, {"fire.bmp", fireTexture}, {"stars.bmp", starsTexture}};
+    ASSERT_EQ(uploads.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(feeds[i].file);
+        BITMAPINFOHEADER info = {};
+        unsigned char* block = ReadBitmapImage(feeds[i].file, &info);
+        ASSERT_NE(block, nullptr);
+        const std::vector<unsigned char> pixels(block, block + info.biWidth * info.biHeight * 3);
+        std::free(block);
+        EXPECT_EQ(uploads[i].texture, feeds[i].texture);
+        EXPECT_TRUE(uploads[i].pixels == pixels);
+    }
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 
 // A safety net for every loop test: a shell that never quits fails instead
 // of hanging.
-const int kMaxPasses = 10000;
+const int kMaxPasses = 30000;
 
 class MainLoopTest : public ShellTest {
   protected:
@@ -81,6 +81,35 @@ TEST_F(MainLoopTest, BurstOfMessagesTakesOnePassAndOneFrameEach) {
     // The quit message is neither translated nor dispatched, yet its pass
     // still draws and swaps.
     EXPECT_EQ(passes[5], (Calls{kPeek, "RenderFrame", kSwap}));
+}
+
+TEST_F(MainLoopTest, BurstOfTenThousandKeysThenCloseDispatchesEachOnceAndExitsWithZero) {
+    const int kKeys = 10000;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kKeys; ++i) {
+        expected.push_back(Dispatch(i % 2 ? WM_KEYUP : WM_KEYDOWN, VK_F7));
+    }
+    expected.push_back(Dispatch(WM_CLOSE, 0));
+    // Behind the size message that showing the window queued.
+    EXPECT_EQ(Run([&](int pass) {
+                  if (pass == 1) {
+                      for (int i = 0; i < kKeys; ++i) {
+                          FakePost(i % 2 ? WM_KEYUP : WM_KEYDOWN, VK_F7, 0);
+                      }
+                      FakePost(WM_CLOSE, 0, 0);
+                  }
+              }),
+              0);
+
+    const std::string size = "DispatchMessageA window " + std::to_string(WM_SIZE) + " ";
+    std::vector<std::string> dispatched;
+    for (const std::string& entry : FakeCalls()) {
+        if (entry.rfind("DispatchMessageA", 0) == 0 && entry.rfind(size, 0) != 0) {
+            dispatched.push_back(entry);
+        }
+    }
+    EXPECT_EQ(dispatched, expected);
+    EXPECT_EQ(Passes().size(), expected.size() + 2) << "one pass per message, the size, the quit";
 }
 
 TEST_F(MainLoopTest, ExitCodeIsTheQuitMessageCode) {
@@ -167,6 +196,31 @@ TEST_F(MainLoopTest, RateIsPassesPerSecondOfTheCounter) {
             }
         });
         EXPECT_EQ(FakeTitle(), c.title);
+    }
+}
+
+TEST_F(MainLoopTest, WithoutACounterTheTitleStaysAndNothingIsDivided) {
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"frequency call fails", [] { FakeFail("QueryPerformanceFrequency"); }},
+        {"frequency 0", [] { FakeSetFrequency(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.arrange();
+        Run([](int pass) {
+            if (pass == 250) {
+                FakePost(WM_QUIT, 0, 0);
+            }
+        });
+        EXPECT_EQ(FakeTitle(), "Veltmoor");
+        EXPECT_EQ(CountCalls("QueryPerformanceCounter"), 0);
+        for (const std::string& entry : FakeCalls()) {
+            EXPECT_NE(entry.rfind("SetWindowTextA", 0), 0u) << entry;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/fake.h"
 #include "shell/window.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/scene/gl_recorder.h"
 #include "tests/shell/stub_scene.h"
 #include "tools/harness/gl_context.h"
 
@@ -99,9 +100,13 @@ TEST_F(ResizeViewportTest, ViewportAndPerspectiveFollowTheSize) {
         Scramble();
         GLdouble modelview[16];
         ReadMatrix(GL_MODELVIEW_MATRIX, modelview);
+        ClearGlCalls();
 
         ResizeViewport(c.width, c.height);
 
+        // At the call: the near plane is the float 0.1 widened, exactly.
+        EXPECT_EQ(GlCallsNamed("gluPerspective"),
+                  std::vector<GlCall>{Gl("gluPerspective", {45, c.aspect, (double)0.1f, 2500})});
         ExpectViewport(c.width, c.viewportHeight);
         GLdouble projection[16];
         ReadMatrix(GL_PROJECTION_MATRIX, projection);

@@ -5,7 +5,12 @@
 #include "texture/texture.h"
 #include "tests/texture/bmp_fixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +175,32 @@ TEST(Reader, MissingFileGivesNullAndLeavesRecordUntouched) {
     EXPECT_EQ(ReadBitmapImage(path.c_str(), &info), nullptr);
     const BITMAPINFOHEADER untouched = Sentinel();
     EXPECT_EQ(std::memcmp(&info, &untouched, sizeof info), 0);
+}
+
+// Only regular files are read. The FIFO already holds a whole good image
+// from a writer that keeps it open, so it is refused for what it is, not for
+// what it holds; an open that waited for a writer would hang here instead.
+TEST(Reader, RefusesWhatIsNotARegularFile) {
+    const std::string fifo = FixtureFolder() + "/fifo.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::vector<unsigned char> good = EncodeBitmap(Make([](BitmapFile&) {}));
+    ASSERT_EQ(write(writer, good.data(), good.size()), static_cast<ssize_t>(good.size()));
+
+    const std::string folder = FixtureFolder() + "/folder.bmp";
+    std::filesystem::create_directory(folder);
+    const std::string device = FixtureFolder() + "/device.bmp";
+    std::filesystem::create_symlink("/dev/zero", device);
+
+    for (const std::string& path : {fifo, folder, device, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        BITMAPINFOHEADER info = Sentinel();
+        EXPECT_EQ(ReadBitmapImage(path.c_str(), &info), nullptr);
+        const BITMAPINFOHEADER untouched = Sentinel();
+        EXPECT_EQ(std::memcmp(&info, &untouched, sizeof info), 0);
+    }
+    close(writer);
 }
 
 } // namespace
