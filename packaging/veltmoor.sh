@@ -68,5 +68,15 @@ if command -v ldd >/dev/null 2>&1; then
     fi
 fi
 
+# On Wayland (SDL takes it when named, or when there is no X display) the
+# title bar and close button come from a libdecor plugin; without one the
+# program still runs, undecorated on desktops that leave decorations to it.
+if [ "${SDL_VIDEODRIVER:-}" = wayland ] || { [ -n "${WAYLAND_DISPLAY:-}" ] && [ -z "${DISPLAY:-}" ]; }; then
+    set -- "${LIBDECOR_PLUGIN_DIR:-/nonexistent}"/*.so /usr/lib/*/libdecor/plugins-1/*.so /usr/lib/libdecor/plugins-1/*.so
+    found=
+    for plugin; do [ -e "$plugin" ] && found=1; done
+    [ -n "$found" ] || echo "Veltmoor: no window title bar on this Wayland desktop unless the Debian package libdecor-0-plugin-1-cairo is installed." >&2
+fi
+
 cd "$images" || exit 1
 exec "$program"

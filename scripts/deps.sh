@@ -15,6 +15,11 @@ packages=(
     valgrind openbox libclang-rt-14-dev
     # check the installed desktop entry
     desktop-file-utils
+    # run: the title bar and close button on Wayland desktops that leave
+    # window decorations to the program (GNOME, Weston)
+    libdecor-0-plugin-1-cairo
+    # test on Wayland: a headless compositor and its tools, a nested one
+    sway grim wtype wayland-utils weston
 )
 
 missing=()

@@ -212,11 +212,8 @@ class SwayTest(unittest.TestCase):
                 self.assertEqual(self.rect(window)[2:], (1000, 400))
                 with open(result) as out:
                     vw, vh, dw, dh, ww, wh = (int(n) for n in out.read().split())
-                # SDL 2.26 knows only whole buffer scales: 1.5 draws at 2 and
-                # lets the compositor scale the buffer down.
-                buffer_scale = -(-scale // 1)
                 self.assertEqual((ww, wh), (1000, 400))
-                self.assertEqual((dw, dh), (1000 * buffer_scale, 400 * buffer_scale))
+                self.assertEqual((dw, dh), (1000 * scale, 400 * scale))
                 self.assertEqual((vw, vh), (dw, dh), "the first frame's viewport")
                 self.assertEqual(vw / vh, 2.5)
 

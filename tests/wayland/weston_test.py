@@ -49,6 +49,15 @@ def pixels_at(shot, x, y):
     return shot.region(x, y, x + 1, y + 1)
 
 
+def keep(shot, name):
+    """Saves a screenshot as NAME.png in $VELTMOOR_WAYLAND_SHOTS, if set."""
+    if SHOTS:
+        os.makedirs(SHOTS, exist_ok=True)
+        subprocess.run(["convert", "ppm:-", os.path.join(SHOTS, name + ".png")],
+                       input=b"P6\n%d %d\n255\n" % (shot.width, shot.height) + shot.pixels,
+                       check=True)
+
+
 class WestonTest(unittest.TestCase):
 
     def test_decorations(self):
@@ -61,7 +70,7 @@ class WestonTest(unittest.TestCase):
         self.addCleanup(program.stop)
 
         def screen():
-            return Image(weston.x.run("import", "-window", "root", "ppm:-"))
+            return Image(weston.x.run("import", "-window", "root", "-depth", "8", "ppm:-"))
 
         def decorated():
             if program.process.poll() is not None:
@@ -71,12 +80,10 @@ class WestonTest(unittest.TestCase):
             return (shot, found) if found else None
 
         # The title bar shows once the first frame is up; give start-up time.
-        shot, (left, top, bottom) = wait_for(decorated, 30, "no title bar on the screen")
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            subprocess.run(["convert", "ppm:-", os.path.join(SHOTS, "weston-decorated.png")],
-                           input=b"P6\n%d %d\n255\n" % (shot.width, shot.height) + shot.pixels,
-                           check=True)
+        try:
+            shot, (left, top, bottom) = wait_for(decorated, 30, "no title bar on the screen")
+        finally:
+            keep(screen(), "weston-decorated")
         self.assertGreaterEqual(bottom - top, 10, "a title bar too thin to hold the title")
         # Below the band, the client area: the scene, WIDTH x HEIGHT, with the
         # desktop again under it.
