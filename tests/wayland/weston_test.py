@@ -77,11 +77,17 @@ class WestonTest(unittest.TestCase):
                 raise AssertionError("the program ended\n" + program.stderr())
             shot = screen()
             found = find_title_bar(shot)
-            return (shot, found) if found else None
+            if not found:
+                return None
+            # The title itself: light text in the middle of the dark band,
+            # drawn soon after the band.
+            left, top, bottom = found
+            middle = shot.region(left + WIDTH // 2 - 60, top, left + WIDTH // 2 + 60, bottom)
+            return (shot, found) if any(value > 150 for value in middle) else None
 
         # The title bar shows once the first frame is up; give start-up time.
         try:
-            shot, (left, top, bottom) = wait_for(decorated, 30, "no title bar on the screen")
+            shot, (left, top, bottom) = wait_for(decorated, 30, "no title bar with a title on the screen")
         finally:
             keep(screen(), "weston-decorated")
         self.assertGreaterEqual(bottom - top, 10, "a title bar too thin to hold the title")
@@ -96,9 +102,6 @@ class WestonTest(unittest.TestCase):
         above = shot.region(left + WIDTH // 2, bottom + HEIGHT - 1, left + WIDTH // 2 + 1,
                             bottom + HEIGHT)
         self.assertNotEqual(below, above, "the client area is not %d high" % HEIGHT)
-        # The title itself: light text in the middle of the dark band.
-        middle = shot.region(left + WIDTH // 2 - 60, top, left + WIDTH // 2 + 60, bottom)
-        self.assertTrue(any(value > 150 for value in middle), "no title text")
 
         # The close button: the bright glyph at the right end of the band.
         glyph = [(x, y) for y in range(top, bottom) for x in range(left + WIDTH - 40, left + WIDTH)
