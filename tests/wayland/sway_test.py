@@ -174,7 +174,8 @@ class SwayTest(unittest.TestCase):
                 expected, held = references.closest(key, picture)
                 wrong, _ = references.closest(other, picture)
                 self.assertGreater(held, 1, "%s: the picture did not move" % key)
-                self.assertLess(expected, 0.6 * wrong, "%s: %.2f against %.2f for %s"
+                # Seen: about 1 against 8 to 10.
+                self.assertLess(expected, 0.5 * wrong, "%s: %.2f against %.2f for %s"
                                 % (key, expected, wrong, other))
                 sway.message("[app_id=veltmoor] kill")
                 self.assertExitsWithZero(program)
@@ -255,15 +256,18 @@ class SwayTest(unittest.TestCase):
 
     def test_driver_choice(self):
         """With both an X display and a Wayland one, SDL 2.26 takes X unless
-        SDL_VIDEODRIVER names the driver."""
+        SDL_VIDEODRIVER names the driver; with Wayland alone, Wayland."""
         sway = self.session(keyboard=False)
         xserver = XServer().__enter__()
         self.addCleanup(xserver.__exit__, None, None, None)
         x = XConnection(xserver.display)
         self.addCleanup(x.close)
-        for named, expected in ((None, "x11"), ("x11", "x11"), ("wayland", "wayland")):
-            with self.subTest(SDL_VIDEODRIVER=named):
-                env = sway.client_env(DISPLAY=xserver.display)
+        cases = (  # DISPLAY set, SDL_VIDEODRIVER, the driver SDL takes
+            (True, None, "x11"), (True, "x11", "x11"), (True, "wayland", "wayland"),
+            (False, None, "wayland"))
+        for with_x, named, expected in cases:
+            with self.subTest(DISPLAY=with_x, SDL_VIDEODRIVER=named):
+                env = sway.client_env(**({"DISPLAY": xserver.display} if with_x else {}))
                 if named:
                     env["SDL_VIDEODRIVER"] = named
                 x.watch_maps()
