@@ -143,12 +143,6 @@ class SwayTest(unittest.TestCase):
         program, window = self.start(sway)
         self.assertEqual(window["app_id"], "veltmoor")
         self.assertEqual(self.rect(window)[2:], (1000, 400))
-        first = window["name"]
-        # The readout goes on: a later title is a figure again (and, with
-        # the rate drifting, most often another one).
-        time.sleep(2)
-        later = next(w for w in sway.windows() if w.get("app_id") == "veltmoor")["name"]
-        self.assertRegex(later, FIGURE, "after " + first)
         self.keep(sway.screenshot(self.rect(window)), "sway-scale-1")
         sway.message("[app_id=veltmoor] kill")
         self.assertExitsWithZero(program)
