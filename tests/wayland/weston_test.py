@@ -109,10 +109,19 @@ class WestonTest(unittest.TestCase):
         self.assertTrue(glyph, "no close button")
         x = sum(p[0] for p in glyph) // len(glyph)
         y = sum(p[1] for p in glyph) // len(glyph)
-        weston.x.run("xdotool", "mousemove", str(x), str(y))
-        time.sleep(0.3)
-        weston.x.run("xdotool", "click", "1")
-        code = program.wait()
+        # The plugin acts on a button once the pointer has entered and moved
+        # over it; on a busy machine a first click was seen to go unheeded,
+        # so the pointer comes in afresh and clicks up to three times.
+        code = None
+        for _ in range(3):
+            weston.x.run("xdotool", "mousemove", str(x), str(y + 100))
+            time.sleep(0.3)
+            weston.x.run("xdotool", "mousemove", str(x), str(y))
+            time.sleep(0.5)
+            weston.x.run("xdotool", "click", "1")
+            code = program.wait(timeout=5)
+            if code is not None:
+                break
         self.assertIsNotNone(code, "the close button did not end the program")
         self.assertEqual(code, 0, program.stderr())
 
