@@ -6,17 +6,17 @@ tests make of them (the window tree, screenshots, keys).
 sway refuses to run as root, so as root the compositor, its clients and the
 program run as nobody:nogroup, in a runtime folder of that user (mode 0700)
 and on a copy of the program and its images in a folder that user can read:
-the build folder of a clone may sit where nobody cannot look. As any other
-user everything runs as that user.
+the build folder of a clone may sit where that user cannot look. As any
+other user everything runs as that user.
 
 Only the Python 3 standard library and the tools sway, swaymsg, grim, wtype,
-weston, Xvfb and setpriv.
+weston, Xvfb and setpriv (the tests add ImageMagick and xdotool).
 """
 
 import json
 import os
-import pwd
 import grp
+import pwd
 import re
 import shutil
 import subprocess
@@ -93,29 +93,30 @@ def base_env(runtime, **extra):
 
 
 def wait_for(condition, timeout, what):
-    """Polls condition until it gives something true; returns that."""
+    """Polls condition until it gives something true; returns that. what is
+    the failure's text, or a function that gives it then."""
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise AssertionError(what)
+            raise AssertionError(what() if callable(what) else what)
         time.sleep(0.05)
 
 
 class Compositor:
-    """What sway and Weston share: the process, its log, its socket."""
-
-    log_name = "compositor.log"
+    """What sway and Weston share: the process, its runtime folder, its log
+    and its socket. Files of its own are named after its runtime folder."""
 
     def __init__(self, folder):
         self.folder = folder
         self.runtime = folder.new_runtime()
+        self.name = os.path.basename(self.runtime)
         self.process = None
 
     def launch(self, command, env):
-        self.log = open(self.folder.path(self.log_name), "wb")
+        self.log = open(self.folder.path(self.name + ".log"), "wb")
         self.process = subprocess.Popen(as_user(command), env=env, cwd=self.folder.root,
                                         stdin=subprocess.DEVNULL, stdout=self.log,
                                         stderr=subprocess.STDOUT)
@@ -131,10 +132,11 @@ class Compositor:
                      if re.fullmatch(r"wayland-\d+", n)]
             return names[0] if names else None
 
-        self.display = wait_for(socket, timeout, "no Wayland socket\n" + self.log_text())
+        self.display = wait_for(socket, timeout,
+                                lambda: "no Wayland socket\n" + self.log_text())
 
     def log_text(self):
-        with open(self.folder.path(self.log_name), "rb") as log:
+        with open(self.folder.path(self.name + ".log"), "rb") as log:
             return log.read().decode("utf-8", "replace")[-4000:]
 
     def client_env(self, **extra):
@@ -172,11 +174,9 @@ class Sway(Compositor):
     HEADLESS-1 of the given pixel size and scale; the program's window floats
     at its own size with no border."""
 
-    log_name = "sway.log"
-
     def __init__(self, folder, width=1280, height=800, scale=1):
         super().__init__(folder)
-        config = folder.write("sway.conf", SWAY_CONFIG.format(width=width, height=height,
+        config = folder.write(self.name + ".conf", SWAY_CONFIG.format(width=width, height=height,
                                                               scale=scale))
         self.launch(["sway", "-c", config],
                     base_env(self.runtime, WLR_BACKENDS="headless", WLR_RENDERER="pixman",
@@ -185,7 +185,7 @@ class Sway(Compositor):
         self.ipc = wait_for(lambda: next((os.path.join(self.runtime, n)
                                           for n in os.listdir(self.runtime)
                                           if n.startswith("sway-ipc.")), None),
-                            20, "no sway IPC socket\n" + self.log_text())
+                            20, lambda: "no sway IPC socket\n" + self.log_text())
 
     def client_env(self, **extra):
         return super().client_env(SWAYSOCK=self.ipc, **extra)
@@ -228,8 +228,6 @@ class Weston(Compositor):
     """Weston nested in an Xvfb of its own (its X11 backend, pixman
     rendering): a compositor that leaves window decorations to the clients
     and, through X, has a keyboard and a pointer."""
-
-    log_name = "weston.log"
 
     def __init__(self, folder, width=1280, height=800):
         super().__init__(folder)

@@ -87,7 +87,8 @@ class WestonTest(unittest.TestCase):
 
         # The title bar shows once the first frame is up; give start-up time.
         try:
-            shot, (left, top, bottom) = wait_for(decorated, 30, "no title bar with a title on the screen")
+            shot, (left, top, bottom) = wait_for(decorated, 30,
+                                                 "no title bar with a title on the screen")
         finally:
             keep(screen(), "weston-decorated")
         self.assertGreaterEqual(bottom - top, 10, "a title bar too thin to hold the title")
