@@ -151,10 +151,10 @@ class SwayTest(unittest.TestCase):
         """A short held key flies the camera the way the key says: the picture
         is closest to a headless render of that key held for some frames,
         clearly closer than to any render of the opposite key."""
-        # Turns stop short of half a circle (2 degrees a frame), past which
-        # a turn one way looks like a turn the other way.
-        references = References({"Left": (80, 1), "Right": (80, 1), "Up": (240, 2),
-                                 "Down": (240, 2)})
+        # 100 ms of a key gave 15 to 20 frames here; the renders go to 60
+        # (writing them takes most of the time), short of the 90 frames of a
+        # half turn, past which a turn one way looks like one the other way.
+        references = References({key: (60, 1) for key in ("Left", "Right", "Up", "Down")})
         opposite = {"Left": "Right", "Right": "Left", "Up": "Down", "Down": "Up"}
         for key, other in opposite.items():
             with self.subTest(key=key):
