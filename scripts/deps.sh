@@ -16,6 +16,11 @@ packages=(
     # check the installed desktop entry, metainfo and man page; make and
     # check the Debian package
     desktop-file-utils appstream man-db dpkg-dev lintian file
+    # run: the title bar and close button on Wayland desktops that leave
+    # window decorations to the program (GNOME, Weston)
+    libdecor-0-plugin-1-cairo
+    # test on Wayland: a headless compositor and its tools, a nested one
+    sway grim wtype wayland-utils weston
 )
 
 missing=()

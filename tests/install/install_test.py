@@ -11,6 +11,7 @@ $VELTMOOR_VERSION the project's version.
 Run one case: install_test.py InstallTest.test_tree
 """
 
+import itertools
 import os
 import re
 import shlex
@@ -149,13 +150,19 @@ class InstallTest(unittest.TestCase):
         """--help and --version reach the program through the launcher, from
         any folder, with no display: an answer and no window."""
         answers = {"--version": "veltmoor %s\n" % VERSION, "--help": "Usage: veltmoor"}
-        for option, answer in answers.items():
-            with self.subTest(option=option):
-                done = subprocess.run([installed("bin", "veltmoor"), option], cwd="/",
-                                      env=without_display(), capture_output=True, text=True,
-                                      timeout=30)
-                self.assertEqual((done.returncode, done.stderr), (0, ""))
+        # The launcher's own checks (a Wayland session's plugin note among
+        # them) must leave the arguments as they were given.
+        sessions = {"no display": without_display(),
+                    "Wayland named": dict(without_display(), SDL_VIDEODRIVER="wayland")}
+        for (option, answer), (session, env) in itertools.product(answers.items(),
+                                                                  sessions.items()):
+            with self.subTest(option=option, session=session):
+                done = subprocess.run([installed("bin", "veltmoor"), option], cwd="/", env=env,
+                                      capture_output=True, text=True, timeout=30)
+                self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertTrue(done.stdout.startswith(answer), done.stdout)
+                if session == "no display":
+                    self.assertEqual(done.stderr, "")
 
     def test_starts_textured(self):
         elsewhere = tempfile.mkdtemp(prefix="veltmoor-elsewhere-")
