@@ -15,6 +15,9 @@ packages=(
     valgrind openbox libclang-rt-14-dev
     # check the installed desktop entry
     desktop-file-utils
+    # the Windows program: cross compiler, resource compiler and objdump, and
+    # Wine with a window manager's close for its tests
+    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 wmctrl
 )
 
 missing=()
