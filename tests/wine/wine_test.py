@@ -33,7 +33,7 @@ import unittest
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from xsession import XConnection, XServer, geometry  # noqa: E402
+from xsession import XConnection, XServer, geometry, screenshot  # noqa: E402
 
 
 
@@ -54,6 +54,15 @@ CLIENT_ORIGIN = (4, 23)
 # Frames between the title's first figure (frame 100) and the moment the
 # program is stopped for its screenshot: a few at most, more on a busy machine.
 FRAMES_LATE = 40
+
+
+def changed_share(first, second):
+    """The share of pixels with a channel changed by more than 8 of 255."""
+    a, b = first.pixels, second.pixels
+    changed = sum(1 for i in range(0, len(a), 3)
+                  if abs(a[i] - b[i]) > 8 or abs(a[i + 1] - b[i + 1]) > 8
+                  or abs(a[i + 2] - b[i + 2]) > 8)
+    return changed / (len(a) // 3)
 
 
 class WineProgram:
@@ -188,6 +197,32 @@ class WineTest(unittest.TestCase):
                 program, window = self.start()
                 self.wait_for_figure(window)
                 close(window)
+                self.assertEndsWithZero(program)
+
+    def test_keys_move_camera(self):
+        # The camera polls GetAsyncKeyState. Without a key only the objects
+        # move and most of the picture (star walls, floor) stays; a held
+        # turn, flight or tilt key moves all of it.
+        self.start_server()
+        for key in ("Up", "Left", "z"):
+            with self.subTest(key=key):
+                program, window = self.start()
+                self.wait_for_figure(window)
+                self.server.run("xdotool", "windowfocus", "--sync", str(window))
+                before = screenshot(self.server, window)
+                time.sleep(0.5)
+                idle = screenshot(self.server, window)
+                self.server.run("xdotool", "keydown", key)
+                time.sleep(0.5)
+                self.server.run("xdotool", "keyup", key)
+                moved = screenshot(self.server, window)
+                still, flown = changed_share(before, idle), changed_share(idle, moved)
+                report = "%s: %.3f of the picture changed idle, %.3f held" % (key, still, flown)
+                print(report)
+                # Measured: 0.001 idle (more while the rocket passes close),
+                # 0.43 to 0.56 held (the black between the stars stays black).
+                self.assertGreater(flown, max(0.2, 3 * still), report)
+                self.press(window, "Escape")
                 self.assertEndsWithZero(program)
 
     def test_first_frames_match_linux(self):
