@@ -68,7 +68,7 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/resources/veltmoor.rc PROPERTIES
 
 add_executable(veltmoor WIN32 shell/main_loop.cpp ${CMAKE_BINARY_DIR}/resources/veltmoor.rc)
 target_link_libraries(veltmoor PRIVATE shell scene)
-target_link_options(veltmoor PRIVATE -static -s)
+target_link_options(veltmoor PRIVATE -static -s -Wl,--no-insert-timestamp)
 set_target_properties(veltmoor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${release_dir})
 
 # ---- the release folder beside it, and its zip ----
