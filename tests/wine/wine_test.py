@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """wine_test.py -- the Windows program (veltmoor.exe) under Wine, each case
 on an X server of its own with a window manager (openbox): the window it
-opens, the frame-rate title, the ways out, its first frames beside the Linux
-program's, start-up on a display without OpenGL, and a folder without the
-images.
+opens, the frame-rate title, the ways out, the camera keys, its first frames
+beside the Linux program's, start-up on a display without OpenGL, and a
+folder without the images.
 
 Environment: VELTMOOR_WINDOWS_BUILD (the Windows build folder, whose release
-folder holds veltmoor.exe beside its images),
-WINEPREFIX (a prefix whose server runs: wine_prefix.sh start), and
-VELTMOOR_FRAME_MATCH (wine-frame-match, which renders the Linux frames).
+folder holds veltmoor.exe beside its images), WINEPREFIX (a prefix whose
+server runs: wine_prefix.sh start), and VELTMOOR_FRAME_MATCH
+(wine-frame-match, which renders the Linux frames).
 Run one case: wine_test.py WineTest.test_exit_routes
 
 What Wine does differently from a desktop, and the tests allow for: keys sent
@@ -36,7 +36,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import XConnection, XServer, geometry, screenshot  # noqa: E402
 
 
-
 def release_exe():
     """veltmoor.exe in the release folder of the Windows build, or ""."""
     found = glob.glob(os.path.join(os.environ.get("VELTMOOR_WINDOWS_BUILD", ""),
@@ -51,8 +50,9 @@ FIGURE = re.compile(r"^\d+\.\d$")
 # 19-pixel caption (AdjustWindowRectEx gives -4, -23, +4, +4). With the
 # outer rectangle at the top-left corner, the client area starts here.
 CLIENT_ORIGIN = (4, 23)
-# Frames between the title's first figure (frame 100) and the moment the
-# program is stopped for its screenshot: a few at most, more on a busy machine.
+# Frames the program may draw between its title's first figure (the end of
+# frame 100) and the moment it is stopped for its picture: measured 0 here,
+# more on a busy machine; the closest of the Linux frames 100 .. 140 counts.
 FRAMES_LATE = 40
 
 
