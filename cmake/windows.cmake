@@ -81,9 +81,7 @@ add_custom_command(OUTPUT ${release_images}
   COMMENT "Writing rocket.bmp, fire.bmp and stars.bmp"
   VERBATIM)
 # Windows line ends, so Notepad of any age shows it as written.
-file(READ windows/README.txt readme_text)
-string(REPLACE "\n" "\r\n" readme_text "${readme_text}")
-file(CONFIGURE OUTPUT ${release_dir}/README.txt CONTENT "${readme_text}" @ONLY)
+configure_file(windows/README.txt ${release_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
 set(release_files veltmoor.exe rocket.bmp fire.bmp stars.bmp README.txt)
 list(TRANSFORM release_files PREPEND ${release_name}/ OUTPUT_VARIABLE zip_members)
 add_custom_command(OUTPUT ${release_zip}
