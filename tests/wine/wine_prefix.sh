@@ -24,19 +24,32 @@ if [ "$command" = stop ]; then
     exit 0
 fi
 
-if [ -d "$prefix" ]; then
-    timeout 30 wineserver -k >/dev/null 2>&1 || true
-    timeout 30 wineserver -w >/dev/null 2>&1 || true
-    rm -rf "$prefix"
-fi
-mkdir -p "$prefix"
+# Ends whatever runs in the prefix and removes it.
+wipe() {
+    if [ -d "$prefix" ]; then
+        timeout 30 wineserver -k >/dev/null 2>&1 || true
+        timeout 30 wineserver -w >/dev/null 2>&1 || true
+        rm -rf "$prefix"
+    fi
+}
+
+# Without a display and without the .NET and HTML installers: 5 to 9 s. On a
+# heavily loaded machine it has once failed ("could not load kernel32.dll"),
+# so a second fresh attempt follows a failed first.
 : >"$log"
-# Without a display and without the .NET and HTML installers: 6 to 8 s.
-if ! timeout 180 wineboot -i </dev/null >>"$log" 2>&1; then
-    echo "wineboot failed; its output:" >&2
-    cat "$log" >&2
-    exit 1
-fi
+for attempt in 1 2; do
+    wipe
+    mkdir -p "$prefix"
+    if timeout 180 wineboot -i </dev/null >>"$log" 2>&1; then
+        break
+    fi
+    if [ "$attempt" = 2 ]; then
+        echo "wineboot failed twice; its output:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
+    echo "wineboot failed; trying once more with a fresh prefix" >>"$log"
+done
 # The processes wineboot left run without a display; end them, then start
 # the server the tests use. It detaches itself, its descriptors going to the
 # log, not to ours.
