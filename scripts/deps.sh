@@ -21,6 +21,11 @@ packages=(
     libdecor-0-plugin-1-cairo
     # test on Wayland: a headless compositor and its tools, a nested one
     sway grim wtype wayland-utils weston
+    # the Windows program: cross compiler, resource compiler and objdump, and
+    # Wine with a window manager's close for its tests; the X libraries that
+    # Wine's X11 driver loads at run time are only recommended by Wine
+    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 wmctrl
+    libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxxf86vm1 libxfixes3
 )
 
 missing=()

@@ -2,9 +2,10 @@
 # test.sh -- installs what is missing, builds everything in ./build and runs
 # every test headless, in parallel; the window tests start their own X
 # servers, and this build adds the program under valgrind memcheck and a
-# one-minute soak, fresh builds as the README makes them and the Debian
+# one-minute soak, fresh builds as the README makes them, the Debian
 # package (built, linted, and as root installed into this machine, started
-# and removed again).
+# and removed again) and the Windows program, cross-built into
+# ./build-windows (scripts/build-windows.sh), under Wine.
 # Then the whole suite again from ./build-sanitize, built with clang, ASan
 # (leak detection on) and UBSan, which adds a bounded fuzz run of the
 # bitmap reader (VELTMOOR_FUZZ_SECONDS, default 60).
@@ -14,11 +15,13 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 sanitize="$root/build-sanitize"
+windows="$root/build-windows"
 jobs=$(nproc)
 
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$build"
+cmake -S "$root" -B "$build" -DVELTMOOR_WINDOWS_BUILD="$windows"
 cmake --build "$build" -j"$jobs"
+"$root/scripts/build-windows.sh" "$build" "$windows"
 (cd "$build" && ctest --output-on-failure -j"$jobs")
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$sanitize" -DVELTMOOR_SANITIZE=ON \

@@ -1,8 +1,10 @@
 // make_icon.cpp -- writes the desktop icon: a fire planet resting on a blue
 // grid floor under a starry sky, with its mirror image below the floor.
 //
-// Usage: veltmoor-icon SIZE FILE.png   (deterministic: same bytes every run)
-//        veltmoor-icon svg FILE.svg     (the same picture, scalable)
+// Usage: veltmoor-icon SIZE FILE.png   one size as PNG
+//        veltmoor-icon svg FILE.svg     the same picture, scalable
+//        veltmoor-icon --ico FILE.ico   the Windows icon: 16 to 256 pixels
+// Deterministic: the same bytes every run.
 
 #include <cmath>
 #include <cstdint>
@@ -96,6 +98,148 @@ static Rgba Sample(double x, double y) {
         c = Over(c, m);
     }
     return c;
+}
+
+// The icon at one size: RGBA rows, top row first, straight (not
+// premultiplied) alpha, each pixel the mean of 4 x 4 samples.
+static std::vector<png_byte> RenderIcon(int size) {
+    const int grid = 4; // supersampling per axis
+    std::vector<png_byte> pixels((size_t)size * size * 4);
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            double r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < grid; ++sy) {
+                for (int sx = 0; sx < grid; ++sx) {
+                    Rgba s =
+                        Sample((px + (sx + 0.5) / grid) / size, (py + (sy + 0.5) / grid) / size);
+                    r += s.r * s.a;
+                    g += s.g * s.a;
+                    b += s.b * s.a;
+                    a += s.a;
+                }
+            }
+            png_byte* out = &pixels[((size_t)py * size + px) * 4];
+            out[0] = a > 0 ? (png_byte)std::lround(255.0 * r / a) : 0;
+            out[1] = a > 0 ? (png_byte)std::lround(255.0 * g / a) : 0;
+            out[2] = a > 0 ? (png_byte)std::lround(255.0 * b / a) : 0;
+            out[3] = (png_byte)std::lround(255.0 * a / (grid * grid));
+        }
+    }
+    return pixels;
+}
+
+// Little-endian fields of the icon file.
+static void Put16(std::vector<png_byte>* out, unsigned value) {
+    out->push_back((png_byte)(value & 0xFF));
+    out->push_back((png_byte)((value >> 8) & 0xFF));
+}
+
+static void Put32(std::vector<png_byte>* out, unsigned long value) {
+    Put16(out, (unsigned)(value & 0xFFFF));
+    Put16(out, (unsigned)((value >> 16) & 0xFFFF));
+}
+
+// One icon image as a device-independent bitmap: a 40-byte info header whose
+// height counts the colour rows and the mask rows, 32-bit BGRA rows bottom
+// row first, then the 1-bit transparency mask (set where alpha is 0), each
+// mask row padded to 4 bytes.
+static std::vector<png_byte> IconBitmap(const std::vector<png_byte>& rgba, int size) {
+    std::vector<png_byte> out;
+    Put32(&out, 40);
+    Put32(&out, (unsigned long)size);
+    Put32(&out, (unsigned long)size * 2);
+    Put16(&out, 1);
+    Put16(&out, 32);
+    for (int i = 0; i < 6; ++i) {
+        Put32(&out, 0); // no compression; the remaining fields unused
+    }
+    for (int y = size - 1; y >= 0; --y) {
+        for (int x = 0; x < size; ++x) {
+            const png_byte* p = &rgba[((size_t)y * size + x) * 4];
+            out.push_back(p[2]);
+            out.push_back(p[1]);
+            out.push_back(p[0]);
+            out.push_back(p[3]);
+        }
+    }
+    const int maskRow = ((size + 31) / 32) * 4;
+    for (int y = size - 1; y >= 0; --y) {
+        std::vector<png_byte> row((size_t)maskRow, 0);
+        for (int x = 0; x < size; ++x) {
+            if (rgba[((size_t)y * size + x) * 4 + 3] == 0) {
+                row[(size_t)x / 8] |= (png_byte)(0x80 >> (x % 8));
+            }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// The icon at one size as PNG bytes, or empty on failure.
+static std::vector<png_byte> PngBytes(const std::vector<png_byte>& rgba, int size) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = (png_uint_32)size;
+    image.height = (png_uint_32)size;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t length = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &length, 0, rgba.data(), 0, nullptr)) {
+        return {};
+    }
+    std::vector<png_byte> bytes(length);
+    if (!png_image_write_to_memory(&image, bytes.data(), &length, 0, rgba.data(), 0, nullptr)) {
+        return {};
+    }
+    bytes.resize(length);
+    return bytes;
+}
+
+// Writes an icon file with one image per size: bitmaps up to 48 pixels, which
+// every version of the system reads, and a PNG for 256, as large icons are
+// stored. The directory: a 6-byte header, then 16 bytes per image.
+static int WriteIco(const char* path) {
+    const int sizes[] = {16, 24, 32, 48, 256};
+    const int count = (int)(sizeof sizes / sizeof sizes[0]);
+    std::vector<std::vector<png_byte>> images;
+    for (int size : sizes) {
+        std::vector<png_byte> rgba = RenderIcon(size);
+        images.push_back(size >= 256 ? PngBytes(rgba, size) : IconBitmap(rgba, size));
+        if (images.back().empty()) {
+            std::fprintf(stderr, "veltmoor-icon: cannot encode the %d-pixel image\n", size);
+            return 1;
+        }
+    }
+    std::vector<png_byte> file;
+    Put16(&file, 0); // reserved
+    Put16(&file, 1); // an icon, not a cursor
+    Put16(&file, (unsigned)count);
+    unsigned long offset = 6 + 16 * (unsigned long)count;
+    for (int i = 0; i < count; ++i) {
+        file.push_back((png_byte)(sizes[i] >= 256 ? 0 : sizes[i])); // 0 stands for 256
+        file.push_back((png_byte)(sizes[i] >= 256 ? 0 : sizes[i]));
+        file.push_back(0); // no palette
+        file.push_back(0); // reserved
+        Put16(&file, 1);   // colour planes
+        Put16(&file, 32);  // bits per pixel
+        Put32(&file, (unsigned long)images[i].size());
+        Put32(&file, offset);
+        offset += (unsigned long)images[i].size();
+    }
+    for (const std::vector<png_byte>& image : images) {
+        file.insert(file.end(), image.begin(), image.end());
+    }
+    std::FILE* out = std::fopen(path, "wb");
+    if (!out) {
+        std::fprintf(stderr, "veltmoor-icon: cannot write %s\n", path);
+        return 1;
+    }
+    bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    written = std::fclose(out) == 0 && written;
+    if (!written) {
+        std::fprintf(stderr, "veltmoor-icon: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
 }
 
 // ---- the scalable icon: the same picture from shapes and gradients ----
@@ -224,34 +368,17 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "svg") == 0) {
         return WriteSvg(argv[2]);
     }
+    if (argc == 3 && std::strcmp(argv[1], "--ico") == 0) {
+        return WriteIco(argv[2]);
+    }
     if (argc != 3 || std::atoi(argv[1]) < 16 || std::atoi(argv[1]) > 1024) {
         std::fprintf(stderr, "usage: veltmoor-icon SIZE FILE.png  (SIZE 16..1024)\n"
-                             "       veltmoor-icon svg FILE.svg\n");
+                             "       veltmoor-icon svg FILE.svg\n"
+                             "       veltmoor-icon --ico FILE.ico\n");
         return 2;
     }
     const int size = std::atoi(argv[1]);
-    const int grid = 4; // supersampling per axis
-    std::vector<png_byte> pixels((size_t)size * size * 4);
-    for (int py = 0; py < size; ++py) {
-        for (int px = 0; px < size; ++px) {
-            double r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < grid; ++sy) {
-                for (int sx = 0; sx < grid; ++sx) {
-                    Rgba s =
-                        Sample((px + (sx + 0.5) / grid) / size, (py + (sy + 0.5) / grid) / size);
-                    r += s.r * s.a;
-                    g += s.g * s.a;
-                    b += s.b * s.a;
-                    a += s.a;
-                }
-            }
-            png_byte* out = &pixels[((size_t)py * size + px) * 4];
-            out[0] = a > 0 ? (png_byte)std::lround(255.0 * r / a) : 0;
-            out[1] = a > 0 ? (png_byte)std::lround(255.0 * g / a) : 0;
-            out[2] = a > 0 ? (png_byte)std::lround(255.0 * b / a) : 0;
-            out[3] = (png_byte)std::lround(255.0 * a / (grid * grid));
-        }
-    }
+    std::vector<png_byte> pixels = RenderIcon(size);
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
     image.width = (png_uint_32)size;

@@ -223,7 +223,9 @@ class Image:
     """An RGB screenshot: width, height and bytes, three per pixel."""
 
     def __init__(self, ppm):
-        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        if not header:
+            raise ValueError("not an 8-bit binary PPM: %r" % ppm[:20])
         self.width, self.height = int(header.group(1)), int(header.group(2))
         self.pixels = ppm[header.end():]
 
@@ -240,7 +242,8 @@ class Image:
 
 
 def screenshot(server, window):
-    """The window's contents as they are on the screen now."""
+    """The window's contents as they are on the screen now (8 bits a channel:
+    import would write 16 by default, which Image does not read)."""
     return Image(server.run("import", "-window", str(window), "-depth", "8", "ppm:-"))
 
 

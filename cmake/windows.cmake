@@ -1,0 +1,96 @@
+# windows.cmake -- the Windows build, included by the top CMakeLists.txt when
+# cross-compiling with cmake/mingw-w64.cmake: the program alone (shell, scene,
+# texture and its resources) on the system's own window, WGL and GLU, linked
+# statically so it needs only the DLLs every Windows has. No SDL, tests,
+# benchmarks or tools here: the images and the icon come from the generators
+# of a native build (VELTMOOR_NATIVE_BUILD; scripts/build-windows.sh makes it).
+#
+# Result: the release folder veltmoor-VERSION-windows-x64/ (veltmoor.exe, the
+# three images, README.txt) and its zip, both in the build folder.
+
+set(VELTMOOR_NATIVE_BUILD "" CACHE PATH
+    "A native build of Veltmoor whose veltmoor-images and veltmoor-icon are built")
+# The version the resources and the release name carry: the project's own.
+set(VELTMOOR_VERSION "${PROJECT_VERSION}")
+
+set(native_images ${VELTMOOR_NATIVE_BUILD}/tools/veltmoor-images)
+set(native_icon ${VELTMOOR_NATIVE_BUILD}/packaging/veltmoor-icon)
+foreach(tool IN ITEMS ${native_images} ${native_icon})
+  if(NOT EXISTS ${tool})
+    message(FATAL_ERROR "${tool} not found: build the native veltmoor-images and veltmoor-icon "
+                        "and set VELTMOOR_NATIVE_BUILD to that build (scripts/build-windows.sh)")
+  endif()
+endforeach()
+
+# "1.2.3" -> "1,2,3,0" for the version resource, "1.2.3.0" for the manifest.
+string(REGEX MATCHALL "[0-9]+" version_parts "${VELTMOOR_VERSION}.0.0.0")
+list(SUBLIST version_parts 0 4 version_parts)
+list(JOIN version_parts "," VELTMOOR_VERSION_COMMAS)
+list(JOIN version_parts "." VELTMOOR_VERSION_QUAD)
+
+set(release_name veltmoor-${VELTMOOR_VERSION}-windows-x64)
+set(release_dir ${CMAKE_BINARY_DIR}/${release_name})
+set(release_zip ${CMAKE_BINARY_DIR}/${release_name}.zip)
+
+# ---- the three subsystems, as in the native build ----
+
+add_library(texture STATIC texture/bitmap.cpp texture/texture.cpp)
+target_include_directories(texture PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(texture PUBLIC opengl32)
+
+add_library(scene STATIC
+  scene/setup.cpp scene/camera.cpp scene/frame.cpp scene/random.cpp
+  scene/showcase.cpp scene/rocket.cpp)
+target_include_directories(scene PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(scene PUBLIC texture glu32 opengl32)
+
+# The entry point is compiled into the program itself (below): the C runtime
+# asks for WinMain only after the program's libraries have been searched.
+add_library(shell STATIC shell/window.cpp shell/window_proc.cpp)
+target_include_directories(shell PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(shell PUBLIC glu32 opengl32 gdi32 user32)
+
+# ---- resources: icon from the native generator, version, manifest ----
+
+set(VELTMOOR_ICON_FILE ${CMAKE_BINARY_DIR}/resources/veltmoor.ico)
+set(VELTMOOR_MANIFEST_FILE ${CMAKE_BINARY_DIR}/resources/veltmoor.manifest)
+add_custom_command(OUTPUT ${VELTMOOR_ICON_FILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/resources
+  COMMAND ${native_icon} --ico ${VELTMOOR_ICON_FILE}
+  DEPENDS ${native_icon}
+  COMMENT "Writing veltmoor.ico"
+  VERBATIM)
+configure_file(windows/veltmoor.manifest ${VELTMOOR_MANIFEST_FILE} @ONLY)
+configure_file(windows/veltmoor.rc.in ${CMAKE_BINARY_DIR}/resources/veltmoor.rc @ONLY)
+set_source_files_properties(${CMAKE_BINARY_DIR}/resources/veltmoor.rc PROPERTIES
+  OBJECT_DEPENDS "${VELTMOOR_ICON_FILE};${VELTMOOR_MANIFEST_FILE}")
+
+# ---- the program: the system's start-up code calls WinMain ----
+
+add_executable(veltmoor WIN32 shell/main_loop.cpp ${CMAKE_BINARY_DIR}/resources/veltmoor.rc)
+target_link_libraries(veltmoor PRIVATE shell scene)
+target_link_options(veltmoor PRIVATE -static -s -Wl,--no-insert-timestamp)
+set_target_properties(veltmoor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${release_dir})
+
+# ---- the release folder beside it, and its zip ----
+
+set(release_images ${release_dir}/rocket.bmp ${release_dir}/fire.bmp ${release_dir}/stars.bmp)
+add_custom_command(OUTPUT ${release_images}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${release_dir}
+  COMMAND ${native_images} ${release_dir}
+  DEPENDS ${native_images}
+  COMMENT "Writing rocket.bmp, fire.bmp and stars.bmp"
+  VERBATIM)
+# Windows line ends, so Notepad of any age shows it as written.
+configure_file(windows/README.txt ${release_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
+set(release_files veltmoor.exe rocket.bmp fire.bmp stars.bmp README.txt)
+list(TRANSFORM release_files PREPEND ${release_name}/ OUTPUT_VARIABLE zip_members)
+add_custom_command(OUTPUT ${release_zip}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${release_zip}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${release_zip} --format=zip "--mtime=2000-01-01 00:00:00 UTC"
+          ${zip_members}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS veltmoor ${release_images} ${release_dir}/README.txt
+  COMMENT "Packing ${release_name}.zip"
+  VERBATIM)
+add_custom_target(release ALL DEPENDS ${release_zip})

@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""wine_test.py -- the Windows program (veltmoor.exe) under Wine, each case
+on an X server of its own with a window manager (openbox): the window it
+opens, the frame-rate title, the ways out, the camera keys, its first frames
+beside the Linux program's, start-up on a display without OpenGL, and a
+folder without the images.
+
+Environment: VELTMOOR_WINDOWS_BUILD (the Windows build folder, whose release
+folder holds veltmoor.exe beside its images), WINEPREFIX (a prefix whose
+server runs: wine_prefix.sh start), and VELTMOOR_FRAME_MATCH
+(wine-frame-match, which renders the Linux frames).
+Run one case: wine_test.py WineTest.test_exit_routes
+
+What Wine does differently from a desktop, and the tests allow for: keys sent
+to a window with xdotool's --window are synthetic and ignored, so the window
+is focused and real keys are sent; Wine keeps a hidden "Default IME" window,
+so windows are searched among the visible ones; a process ended by
+wineserver -k reports 0, so every run has a timeout and each case checks
+what the program did, not only its exit code.
+"""
+
+import glob
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+from xsession import XConnection, XServer, geometry, screenshot  # noqa: E402
+
+
+def release_exe():
+    """veltmoor.exe in the release folder of the Windows build, or ""."""
+    found = glob.glob(os.path.join(os.environ.get("VELTMOOR_WINDOWS_BUILD", ""),
+                                   "veltmoor-*-windows-x64", "veltmoor.exe"))
+    return found[0] if len(found) == 1 else ""
+
+
+EXE = release_exe()
+FRAME_MATCH = os.environ.get("VELTMOOR_FRAME_MATCH", "")
+FIGURE = re.compile(r"^\d+\.\d$")
+# Wine's frame of an overlapped window: a 4-pixel sizing border and a
+# 19-pixel caption (AdjustWindowRectEx gives -4, -23, +4, +4). With the
+# outer rectangle at the top-left corner, the client area starts here.
+CLIENT_ORIGIN = (4, 23)
+# Frames the program may draw between its title's first figure (the end of
+# frame 100) and the moment it is stopped for its picture: measured 0 here,
+# more on a busy machine; the closest of the Linux frames 100 .. 140 counts.
+FRAMES_LATE = 40
+
+
+def changed_share(first, second):
+    """The share of pixels with a channel changed by more than 8 of 255."""
+    a, b = first.pixels, second.pixels
+    changed = sum(1 for i in range(0, len(a), 3)
+                  if abs(a[i] - b[i]) > 8 or abs(a[i + 1] - b[i + 1]) > 8
+                  or abs(a[i + 2] - b[i + 2]) > 8)
+    return changed / (len(a) // 3)
+
+
+class WineProgram:
+    """One run of veltmoor.exe under Wine in a folder, its output in a file."""
+
+    def __init__(self, server, folder, debug="-all"):
+        self.output = tempfile.TemporaryFile()
+        env = server.env(WINEDEBUG=debug, WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.process = subprocess.Popen(
+            ["wine", os.path.join(folder, "veltmoor.exe")], cwd=folder,
+            stdin=subprocess.DEVNULL, stdout=self.output, stderr=subprocess.STDOUT, env=env)
+
+    def wait(self, timeout=20):
+        """The exit code, or None when the program is still running then."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def text(self):
+        self.output.seek(0)
+        return self.output.read().decode("utf-8", "replace")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.output.close()
+
+
+class WineTest(unittest.TestCase):
+
+    def setUp(self):
+        self.assertTrue(os.path.isfile(EXE), "set VELTMOOR_WINDOWS_BUILD to a Windows build with one release folder")
+        self.assertTrue(os.environ.get("WINEPREFIX"), "set WINEPREFIX to a prepared prefix")
+        self.work = tempfile.mkdtemp(prefix="veltmoor-wine-")
+        self.addCleanup(shutil.rmtree, self.work, True)
+
+    def start_server(self, options=()):
+        """An X server of the test's own with openbox on it: without a window
+        manager every DestroyWindow under Wine waits two seconds."""
+        self.server = XServer(options=options).__enter__()
+        self.addCleanup(self.server.__exit__, None, None, None)
+        self.x = XConnection(self.server.display)
+        self.addCleanup(self.x.close)
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.server.env(),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(manager.wait)
+        self.addCleanup(manager.terminate)
+        deadline = time.monotonic() + 10
+        while subprocess.run(["wmctrl", "-m"], env=self.server.env(), capture_output=True,
+                             timeout=10).returncode != 0:
+            self.assertLess(time.monotonic(), deadline, "openbox did not start")
+            time.sleep(0.05)
+
+    def start(self, folder=None, debug="-all"):
+        """Starts the program (from its own folder unless given) on the
+        server; returns it and its window, found among the visible windows
+        of its process."""
+        program = WineProgram(self.server, folder or os.path.dirname(EXE), debug)
+        self.addCleanup(program.stop)
+        return program, self.find_window(program, "the program's window")
+
+    def find_window(self, program, what, name=None, timeout=30):
+        """The first visible window of the program's process (with that name)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            query = ["--name", "^%s$" % name] if name else ["--pid", str(program.process.pid)]
+            found = subprocess.run(["xdotool", "search", "--onlyvisible"] + query,
+                                   env=self.server.env(), capture_output=True, timeout=10)
+            windows = found.stdout.split()
+            if windows:
+                return int(windows[0])
+            self.assertIsNone(program.process.poll(), "the program ended without " + what +
+                              "\n" + program.text())
+            self.assertLess(time.monotonic(), deadline, "no " + what + "\n" + program.text())
+            time.sleep(0.02)
+
+    def wait_for_figure(self, window, timeout=30):
+        """Waits, polling closely, until the title shows its first figure."""
+        deadline = time.monotonic() + timeout
+        while not FIGURE.match(self.x.name(window) or ""):
+            self.assertLess(time.monotonic(), deadline, "the title never showed a figure")
+            time.sleep(0.001)
+
+    def press(self, window, keys):
+        """Real key presses, after giving the window the focus."""
+        self.server.run("xdotool", "windowfocus", "--sync", str(window))
+        self.server.run("xdotool", "key", "--clearmodifiers", keys)
+
+    def assertEndsWithZero(self, program):
+        code = program.wait()
+        self.assertIsNotNone(code, "the program did not end\n" + program.text())
+        self.assertEqual(code, 0, program.text())
+
+    def assertFirstFramesMatch(self, program, window, images):
+        """Stops the program just after its title first shows a figure (the
+        end of frame 100), takes its picture and finds it among the Linux
+        program's frames drawn with the images of that folder."""
+        self.wait_for_figure(window)
+        os.kill(program.process.pid, signal.SIGSTOP)
+        try:
+            shot = os.path.join(self.work, "wine.png")
+            self.server.run("import", "-window", str(window), "-depth", "8", "png24:" + shot)
+        finally:
+            os.kill(program.process.pid, signal.SIGCONT)
+        match = subprocess.run([FRAME_MATCH, shot, images, "100", str(100 + FRAMES_LATE)],
+                               capture_output=True, timeout=300)
+        report = (match.stdout + match.stderr).decode()
+        print(report, end="")
+        self.assertEqual(match.returncode, 0, report)
+
+    def test_opens_window(self):
+        self.start_server()
+        program, window = self.start()
+        # Read at once: the first figure replaces it after 100 frames.
+        self.assertEqual(self.x.name(window), "Veltmoor")
+        self.assertEqual(geometry(self.server, window), CLIENT_ORIGIN + (1000, 400))
+        self.wait_for_figure(window)
+        self.press(window, "Escape")
+        self.assertEndsWithZero(program)
+
+    def test_exit_routes(self):
+        routes = {
+            "Escape": lambda w: self.press(w, "Escape"),
+            "Alt+F4": lambda w: self.press(w, "alt+F4"),
+            "window manager close": lambda w: self.server.run("wmctrl", "-i", "-c", str(w)),
+        }
+        self.start_server()
+        for name, close in routes.items():
+            with self.subTest(route=name):
+                program, window = self.start()
+                self.wait_for_figure(window)
+                close(window)
+                self.assertEndsWithZero(program)
+
+    def test_keys_move_camera(self):
+        # The camera polls GetAsyncKeyState. Without a key only the objects
+        # move and most of the picture (star walls, floor) stays; a held
+        # turn, flight or tilt key moves all of it.
+        self.start_server()
+        for key in ("Up", "Left", "z"):
+            with self.subTest(key=key):
+                program, window = self.start()
+                self.wait_for_figure(window)
+                self.server.run("xdotool", "windowfocus", "--sync", str(window))
+                before = screenshot(self.server, window)
+                time.sleep(0.5)
+                idle = screenshot(self.server, window)
+                self.server.run("xdotool", "keydown", key)
+                time.sleep(0.5)
+                self.server.run("xdotool", "keyup", key)
+                moved = screenshot(self.server, window)
+                still, flown = changed_share(before, idle), changed_share(idle, moved)
+                report = "%s: %.3f of the picture changed idle, %.3f held" % (key, still, flown)
+                print(report)
+                # Measured: 0.001 idle (more while the rocket passes close),
+                # 0.43 to 0.56 held (the black between the stars stays black).
+                self.assertGreater(flown, max(0.2, 3 * still), report)
+                self.press(window, "Escape")
+                self.assertEndsWithZero(program)
+
+    def test_first_frames_match_linux(self):
+        self.assertTrue(os.access(FRAME_MATCH, os.X_OK), "set VELTMOOR_FRAME_MATCH")
+        self.start_server()
+        program, window = self.start()
+        self.assertFirstFramesMatch(program, window, os.path.dirname(EXE))
+        self.press(window, "Escape")
+        self.assertEndsWithZero(program)
+
+    def test_images_missing(self):
+        # The program alone in a folder: the untextured scene, drawn as the
+        # Linux program draws it without images.
+        self.assertTrue(os.access(FRAME_MATCH, os.X_OK), "set VELTMOOR_FRAME_MATCH")
+        folder = os.path.join(self.work, "alone")
+        empty = os.path.join(self.work, "empty")
+        os.makedirs(folder)
+        os.makedirs(empty)
+        shutil.copy(EXE, folder)
+        self.start_server()
+        program, window = self.start(folder)
+        self.assertFirstFramesMatch(program, window, empty)
+        self.press(window, "Escape")
+        self.assertEndsWithZero(program)
+        self.assertNotIn("Unhandled exception", program.text())
+
+    def test_no_opengl(self):
+        # No GLX on the display: the window can be made, a GL pixel format
+        # not. The box's caption is its window's name; its text is in
+        # Wine's message-box trace.
+        self.start_server(options=["-extension", "GLX"])
+        program = WineProgram(self.server, os.path.dirname(EXE), debug="+msgbox")
+        self.addCleanup(program.stop)
+        box = self.find_window(program, "message box", name="Error")
+        deadline = time.monotonic() + 10
+        while "MSGBOX_OnInit" not in program.text():
+            self.assertLess(time.monotonic(), deadline, "no trace of the box\n" + program.text())
+            time.sleep(0.05)
+        self.assertIsNone(program.wait(timeout=1), "the program did not wait for the box")
+        self.press(box, "Return")
+        code = program.wait()
+        self.assertIsNotNone(code, "the program did not end after the box\n" + program.text())
+        texts = re.findall(r"MSGBOX_OnInit.*", program.text())
+        self.assertEqual(len(texts), 1, program.text())
+        self.assertIn("Can't find an appropriate pixel format", texts[0])
+        # A failed start-up exits with 1; every quit request with 0.
+        self.assertEqual(code, 1, program.text())
+
+
+if __name__ == "__main__":
+    unittest.main()
