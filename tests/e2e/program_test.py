@@ -20,7 +20,7 @@ import tempfile
 import time
 import unittest
 
-from xsession import XConnection, XServer, XTestCase, geometry, screenshot
+from xsession import Run, XConnection, XServer, XTestCase, geometry, screenshot
 
 PROGRAM = os.environ.get("VELTMOOR", "")
 FIGURE = re.compile(r"^\d+\.\d$")
@@ -74,33 +74,14 @@ def cone_top(image):
     return HORIZON
 
 
-class Program:
+class Program(Run):
     """One run of the program on a server, its standard error kept in a file."""
 
     def __init__(self, server, env=None, own_group=False):
         """own_group: the program leads a process group of its own."""
-        self.errors = tempfile.TemporaryFile()
-        self.process = subprocess.Popen(
-            [PROGRAM], cwd=os.path.dirname(PROGRAM), stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=self.errors,
-            env=env if env is not None else server.env(), process_group=0 if own_group else None)
-
-    def wait(self, timeout=15):
-        """The exit code, or None when the program is still running then."""
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def stderr(self):
-        self.errors.seek(0)
-        return self.errors.read().decode("utf-8", "replace")
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.errors.close()
+        super().__init__([PROGRAM], os.path.dirname(PROGRAM),
+                         env if env is not None else server.env(),
+                         process_group=0 if own_group else None)
 
 
 class ProgramTest(XTestCase):

@@ -11,6 +11,7 @@ import os
 import re
 import select
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -255,3 +256,32 @@ class XTestCase(unittest.TestCase):
         self.addCleanup(self.server.__exit__, None, None, None)
         self.x = XConnection(self.server.display)
         self.addCleanup(self.x.close)
+
+
+class Run:
+    """One run of a program with no input, its standard error kept in a file;
+    with_output keeps its standard output there too."""
+
+    def __init__(self, argv, cwd, env, with_output=False, **popen):
+        self.errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(
+            argv, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+            stdout=self.errors if with_output else subprocess.DEVNULL,
+            stderr=self.errors, **popen)
+
+    def wait(self, timeout=15):
+        """The exit code, or None when the program is still running then."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stderr(self):
+        self.errors.seek(0)
+        return self.errors.read().decode("utf-8", "replace")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.errors.close()

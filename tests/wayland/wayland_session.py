@@ -26,7 +26,7 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xsession import Image, XServer  # noqa: E402
+from xsession import Image, Run, XServer  # noqa: E402
 
 DROP = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
 IMAGES = ("rocket.bmp", "fire.bmp", "stars.bmp")
@@ -243,29 +243,9 @@ class Weston(Compositor):
         self.x.__exit__(None, None, None)
 
 
-class Program:
+class Program(Run):
     """One run of the copied program as the compositor's user, in its folder,
     standard error kept in a file."""
 
     def __init__(self, folder, env):
-        self.errors = tempfile.TemporaryFile()
-        self.process = subprocess.Popen(as_user([folder.program]), cwd=folder.app, env=env,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=self.errors)
-
-    def wait(self, timeout=15):
-        """The exit code, or None when the program is still running then."""
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def stderr(self):
-        self.errors.seek(0)
-        return self.errors.read().decode("utf-8", "replace")
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.errors.close()
+        super().__init__(as_user([folder.program]), folder.app, env)

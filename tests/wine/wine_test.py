@@ -33,7 +33,7 @@ import unittest
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from xsession import XConnection, XServer, geometry, screenshot  # noqa: E402
+from xsession import Run, XConnection, XServer, geometry, screenshot  # noqa: E402
 
 
 def release_exe():
@@ -65,32 +65,19 @@ def changed_share(first, second):
     return changed / (len(a) // 3)
 
 
-class WineProgram:
+class WineProgram(Run):
     """One run of veltmoor.exe under Wine in a folder, its output in a file."""
 
     def __init__(self, server, folder, debug="-all"):
-        self.output = tempfile.TemporaryFile()
         env = server.env(WINEDEBUG=debug, WINEDLLOVERRIDES="mscoree,mshtml=")
-        self.process = subprocess.Popen(
-            ["wine", os.path.join(folder, "veltmoor.exe")], cwd=folder,
-            stdin=subprocess.DEVNULL, stdout=self.output, stderr=subprocess.STDOUT, env=env)
+        super().__init__(["wine", os.path.join(folder, "veltmoor.exe")], folder, env,
+                         with_output=True)
 
     def wait(self, timeout=20):
-        """The exit code, or None when the program is still running then."""
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            return None
+        return super().wait(timeout)
 
     def text(self):
-        self.output.seek(0)
-        return self.output.read().decode("utf-8", "replace")
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.output.close()
+        return self.stderr()
 
 
 class WineTest(unittest.TestCase):
