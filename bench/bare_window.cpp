@@ -11,6 +11,8 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include "gl_window.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,18 +23,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare window: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_Window* window =
-        SDL_CreateWindow("bare window", 0, 0, 1000, 400, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        std::fprintf(stderr, "bare window: %s\n", SDL_GetError());
+    SDL_GLContext context = nullptr;
+    SDL_Window* window = OpenGlWindow("bare window", 1000, 400, &context);
+    if (!window) {
         return 1;
     }
     bool done = false;
