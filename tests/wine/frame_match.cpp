@@ -8,7 +8,6 @@
 // FIRST .. LAST and reports the closest. Exit 0 when it matches, 1 when not
 // (with SHOT.diff.png beside the shot), 2 on a usage or file error.
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,17 +22,7 @@ const int kHeight = 400;
 
 // The colour buffer, top row first.
 RgbImage ReadFrame() {
-    std::vector<unsigned char> rows = ReadColorBuffer(kWidth, kHeight);
-    RgbImage image;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.pixels.resize(rows.size());
-    const size_t stride = (size_t)kWidth * 3;
-    for (int y = 0; y < kHeight; ++y) {
-        std::copy_n(&rows[(size_t)(kHeight - 1 - y) * stride], stride,
-                    &image.pixels[(size_t)y * stride]);
-    }
-    return image;
+    return FromBottomRowFirst(ReadColorBuffer(kWidth, kHeight), kWidth, kHeight);
 }
 
 } // namespace

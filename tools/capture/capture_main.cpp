@@ -3,7 +3,6 @@
 // (a named view, or the frames asked for) runs in a child process of its
 // own, since the scene starts only once per process.
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -22,17 +21,7 @@ const int kHeight = 400;
 
 // The colour buffer, turned top row first.
 RgbImage ReadFrame() {
-    std::vector<unsigned char> rows = ReadColorBuffer(kWidth, kHeight);
-    RgbImage image;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.pixels.resize(rows.size());
-    const size_t stride = (size_t)kWidth * 3;
-    for (int y = 0; y < kHeight; ++y) {
-        std::copy_n(&rows[(size_t)(kHeight - 1 - y) * stride], stride,
-                    &image.pixels[(size_t)y * stride]);
-    }
-    return image;
+    return FromBottomRowFirst(ReadColorBuffer(kWidth, kHeight), kWidth, kHeight);
 }
 
 // Writes beside the target first, so a failed write leaves the old file.

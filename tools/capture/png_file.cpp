@@ -3,6 +3,7 @@
 
 #include "tools/capture/png_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -143,4 +144,17 @@ bool IsCapturePng(const std::string& path) {
     bool marked = false;
     std::string error;
     return ReadPngFile(path, &image, &marked, &error) && marked;
+}
+
+RgbImage FromBottomRowFirst(const std::vector<unsigned char>& rows, int width, int height) {
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(rows.size());
+    const size_t stride = (size_t)width * 3;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(&rows[(size_t)(height - 1 - y) * stride], stride,
+                    &image.pixels[(size_t)y * stride]);
+    }
+    return image;
 }

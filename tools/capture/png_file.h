@@ -12,6 +12,9 @@ struct RgbImage {
     std::vector<unsigned char> pixels;
 };
 
+// The image of RGB rows stored bottom row first, as OpenGL reads them back.
+RgbImage FromBottomRowFirst(const std::vector<unsigned char>& rows, int width, int height);
+
 // The text every file that veltmoor-capture writes carries as its
 // "Software" entry; only files carrying it are ever replaced.
 extern const char kCaptureMark[];
