@@ -9,6 +9,7 @@
 
 #include "platform/fake.h"
 #include "platform/keys.h"
+#include "platform/message_record.h"
 
 // ---- handles: distinct dummy objects with names for the log ----
 
@@ -22,16 +23,6 @@ static HGLRC const kContext = reinterpret_cast<HGLRC>(&contextObject);
 static HICON const kAppIcon = reinterpret_cast<HICON>(&appIconObject);
 static HICON const kLogoIcon = reinterpret_cast<HICON>(&logoIconObject);
 static HCURSOR const kArrow = reinterpret_cast<HCURSOR>(&arrowObject);
-
-// A message record with no time or cursor position.
-static MSG Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG made = {};
-    made.hwnd = window;
-    made.message = message;
-    made.wParam = wParam;
-    made.lParam = lParam;
-    return made;
-}
 
 // The frame AdjustWindowRectEx adds around an overlapped window's client area.
 static const long kFrameSide = 8;
@@ -193,7 +184,7 @@ void FakeFail(const std::string& operation) {
 // ---- scripting ----
 
 void FakePost(UINT message, WPARAM wParam, LPARAM lParam) {
-    queue.push_back(Message(kWindow, message, wParam, lParam));
+    queue.push_back(MessageRecord(kWindow, message, wParam, lParam));
 }
 void FakeSetKey(int virtualKey, bool down) {
     if (down) {
@@ -328,7 +319,7 @@ BOOL ShowWindow(HWND window, int showCommand) {
     // Like the SDL port: showing sends WM_ACTIVATE and queues the client size.
     if (showCommand == SW_SHOW) {
         Send(WM_ACTIVATE, WA_ACTIVE, 0);
-        queue.push_back(Message(kWindow, WM_SIZE, 0, MAKELPARAM(clientWidth, clientHeight)));
+        queue.push_back(MessageRecord(kWindow, WM_SIZE, 0, MAKELPARAM(clientWidth, clientHeight)));
     }
     return TRUE;
 }
@@ -482,7 +473,7 @@ BOOL TranslateMessage(const MSG* message) {
         return FALSE;
     }
     // The character message comes out right after its key message.
-    queue.push_front(Message(message->hwnd, WM_CHAR, character, message->lParam));
+    queue.push_front(MessageRecord(message->hwnd, WM_CHAR, character, message->lParam));
     return TRUE;
 }
 
@@ -514,7 +505,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 void PostQuitMessage(int exitCode) {
     Call("PostQuitMessage", exitCode);
-    queue.push_back(Message(nullptr, WM_QUIT, (WPARAM)exitCode, 0));
+    queue.push_back(MessageRecord(nullptr, WM_QUIT, (WPARAM)exitCode, 0));
 }
 
 // ---- message boxes ----

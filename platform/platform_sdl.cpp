@@ -190,7 +190,7 @@ BOOL ShowWindow(HWND handle, int showCommand) {
     }
     SDL_ShowWindow(target->sdl);
     SdlSend(target, WM_ACTIVATE, SdlActivateParam(target->sdl, WA_ACTIVE), 0);
-    SdlPostMessage(SdlMessage(target, WM_SIZE, 0, SdlSizeParam(target->sdl)));
+    SdlPostMessage(MessageRecord(target, WM_SIZE, 0, SdlSizeParam(target->sdl)));
     return wasVisible;
 }
 

@@ -99,7 +99,7 @@ static MSG KeyMessage(PlatformWindow* window, const SDL_KeyboardEvent& key) {
         flags |= kKeyReleased;
     }
     UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-    return SdlMessage(window, message, (WPARAM)SdlVirtualKey(key.keysym.sym), flags);
+    return MessageRecord(window, message, (WPARAM)SdlVirtualKey(key.keysym.sym), flags);
 }
 
 // Turns an SDL event into a message for our window; false for events that
@@ -114,22 +114,23 @@ static bool MessageFromEvent(const SDL_Event& event, MSG* message) {
         }
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            *message = SdlMessage(window, WM_SIZE, 0, SdlSizeParam(window->sdl));
+            *message = MessageRecord(window, WM_SIZE, 0, SdlSizeParam(window->sdl));
             return true;
         case SDL_WINDOWEVENT_MINIMIZED:
-            *message = SdlMessage(window, WM_ACTIVATE, (WPARAM)MAKELPARAM(WA_INACTIVE, 1), 0);
+            *message = MessageRecord(window, WM_ACTIVATE, (WPARAM)MAKELPARAM(WA_INACTIVE, 1), 0);
             return true;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            *message = SdlMessage(window, WM_ACTIVATE, SdlActivateParam(window->sdl, WA_ACTIVE), 0);
+            *message =
+                MessageRecord(window, WM_ACTIVATE, SdlActivateParam(window->sdl, WA_ACTIVE), 0);
             return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             *message =
-                SdlMessage(window, WM_ACTIVATE, SdlActivateParam(window->sdl, WA_INACTIVE), 0);
+                MessageRecord(window, WM_ACTIVATE, SdlActivateParam(window->sdl, WA_INACTIVE), 0);
             return true;
         case SDL_WINDOWEVENT_CLOSE:
-            *message = SdlMessage(window, WM_CLOSE, 0, 0);
+            *message = MessageRecord(window, WM_CLOSE, 0, 0);
             return true;
         }
         return false;
@@ -138,7 +139,7 @@ static bool MessageFromEvent(const SDL_Event& event, MSG* message) {
         if (!window) {
             return false;
         }
-        *message = SdlMessage(window, WM_CLOSE, 0, 0);
+        *message = MessageRecord(window, WM_CLOSE, 0, 0);
         return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -168,7 +169,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     }
     // The quit request belongs to no window and passes every window filter.
     if (quitPosted && InRange(WM_QUIT, filterMin, filterMax)) {
-        *message = SdlMessage(nullptr, WM_QUIT, (WPARAM)quitCode, 0);
+        *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)quitCode, 0);
         if (remove) {
             quitPosted = false;
         }
@@ -205,7 +206,7 @@ static void PostCharacters(HWND window, const char* text) {
         for (; more > 0 && (*at & 0xC0) == 0x80; --more) {
             c = (c << 6) | (*at++ & 0x3F);
         }
-        Post(SdlMessage(window, WM_CHAR, (WPARAM)c, 0));
+        Post(MessageRecord(window, WM_CHAR, (WPARAM)c, 0));
     }
 }
 
@@ -250,7 +251,7 @@ BOOL TranslateMessage(const MSG* message) {
     case VK_TAB:
     case VK_RETURN:
     case VK_ESCAPE:
-        Post(SdlMessage(message->hwnd, WM_CHAR, message->wParam, message->lParam));
+        Post(MessageRecord(message->hwnd, WM_CHAR, message->wParam, message->lParam));
         return TRUE;
     }
     SDL_TextInputEvent text;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "platform/message_record.h"
 #include "platform/platform.h"
 
 // A window's one device context, behind an HDC; its pixel format is fixed once.
@@ -27,16 +28,6 @@ struct HWND__ {
     int x, y, width, height;
 };
 typedef HWND__ PlatformWindow;
-
-// A message record with no time or cursor position.
-inline MSG SdlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG made = {};
-    made.hwnd = window;
-    made.message = message;
-    made.wParam = wParam;
-    made.lParam = lParam;
-    return made;
-}
 
 // The code a key with no virtual-key code of its own gets in key messages.
 const int kSdlUnnamedKey = 0xFF;

@@ -25,7 +25,7 @@ std::vector<MSG> sent; // what reached the procedure, in order
 
 // Records every message and leaves what the shell passes on to the default.
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    sent.push_back(SdlMessage(window, message, wParam, lParam));
+    sent.push_back(MessageRecord(window, message, wParam, lParam));
     if (message == WM_SYSCOMMAND || message == WM_SYSKEYDOWN) {
         return DefWindowProcA(window, message, wParam, lParam);
     }
@@ -371,9 +371,9 @@ TEST_F(SdlPort, FullQueueKeepsEveryMessageAndTheNewestSize) {
     }
     MSG message = {};
     EXPECT_FALSE(PeekMessageA(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE));
-    SdlPostMessage(SdlMessage(window, WM_SIZE, 0, MAKELPARAM(10, 10)));
-    SdlPostMessage(SdlMessage(window, WM_ACTIVATE, WA_ACTIVE, 0));
-    SdlPostMessage(SdlMessage(window, WM_SIZE, 0, MAKELPARAM(20, 20)));
+    SdlPostMessage(MessageRecord(window, WM_SIZE, 0, MAKELPARAM(10, 10)));
+    SdlPostMessage(MessageRecord(window, WM_ACTIVATE, WA_ACTIVE, 0));
+    SdlPostMessage(MessageRecord(window, WM_SIZE, 0, MAKELPARAM(20, 20)));
 
     int keys = 0, sizes = 0, activations = 0;
     while (PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {
@@ -417,7 +417,7 @@ TEST_F(SdlPort, TranslateQueuesTheTypedCharacter) {
 
 TEST_F(SdlPort, DefaultHandlingTurnsAltF4IntoClose) {
     Drain();
-    MSG altF4 = SdlMessage(window, WM_SYSKEYDOWN, VK_F4, 0);
+    MSG altF4 = MessageRecord(window, WM_SYSKEYDOWN, VK_F4, 0);
     DispatchMessageA(&altF4);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].message, (UINT)WM_SYSKEYDOWN);

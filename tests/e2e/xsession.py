@@ -18,6 +18,16 @@ import unittest
 SCREEN = "1280x1024x24"
 
 
+def end_process(process):
+    """Asks a server process to end, and kills it when it has not within 10 s."""
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class XServer:
     """An Xvfb on a display number it picks itself (-displayfd), so tests can
     run side by side. Use it as a context manager; it is killed on exit.
@@ -51,12 +61,7 @@ class XServer:
         return self
 
     def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        end_process(self.process)
 
     def env(self, **extra):
         """The environment for a client of this server only: no Wayland, no

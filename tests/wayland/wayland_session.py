@@ -26,7 +26,7 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xsession import Image, Run, XServer  # noqa: E402
+from xsession import Image, Run, XServer, end_process  # noqa: E402
 
 DROP = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
 IMAGES = ("rocket.bmp", "fire.bmp", "stars.bmp")
@@ -150,12 +150,7 @@ class Compositor:
 
     def close(self):
         if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            end_process(self.process)
         if self.process:
             self.log.close()
 
