@@ -66,18 +66,16 @@ def changed_share(first, second):
 
 
 class WineProgram(Run):
-    """One run of veltmoor.exe under Wine in a folder, its output in a file."""
+    """One run of veltmoor.exe under Wine in a folder; output() is all it and
+    Wine printed."""
 
     def __init__(self, server, folder, debug="-all"):
         env = server.env(WINEDEBUG=debug, WINEDLLOVERRIDES="mscoree,mshtml=")
         super().__init__(["wine", os.path.join(folder, "veltmoor.exe")], folder, env,
                          with_output=True)
 
-    def wait(self, timeout=20):
-        return super().wait(timeout)
+    output = Run.stderr
 
-    def text(self):
-        return self.stderr()
 
 
 class WineTest(unittest.TestCase):
@@ -124,8 +122,8 @@ class WineTest(unittest.TestCase):
             if windows:
                 return int(windows[0])
             self.assertIsNone(program.process.poll(), "the program ended without " + what +
-                              "\n" + program.text())
-            self.assertLess(time.monotonic(), deadline, "no " + what + "\n" + program.text())
+                              "\n" + program.output())
+            self.assertLess(time.monotonic(), deadline, "no " + what + "\n" + program.output())
             time.sleep(0.02)
 
     def wait_for_figure(self, window, timeout=30):
@@ -141,9 +139,9 @@ class WineTest(unittest.TestCase):
         self.server.run("xdotool", "key", "--clearmodifiers", keys)
 
     def assertEndsWithZero(self, program):
-        code = program.wait()
-        self.assertIsNotNone(code, "the program did not end\n" + program.text())
-        self.assertEqual(code, 0, program.text())
+        code = program.wait(timeout=20)
+        self.assertIsNotNone(code, "the program did not end\n" + program.output())
+        self.assertEqual(code, 0, program.output())
 
     def assertFirstFramesMatch(self, program, window, images):
         """Stops the program just after its title first shows a figure (the
@@ -234,7 +232,7 @@ class WineTest(unittest.TestCase):
         self.assertFirstFramesMatch(program, window, empty)
         self.press(window, "Escape")
         self.assertEndsWithZero(program)
-        self.assertNotIn("Unhandled exception", program.text())
+        self.assertNotIn("Unhandled exception", program.output())
 
     def test_no_opengl(self):
         # No GLX on the display: the window can be made, a GL pixel format
@@ -245,18 +243,18 @@ class WineTest(unittest.TestCase):
         self.addCleanup(program.stop)
         box = self.find_window(program, "message box", name="Error")
         deadline = time.monotonic() + 10
-        while "MSGBOX_OnInit" not in program.text():
-            self.assertLess(time.monotonic(), deadline, "no trace of the box\n" + program.text())
+        while "MSGBOX_OnInit" not in program.output():
+            self.assertLess(time.monotonic(), deadline, "no trace of the box\n" + program.output())
             time.sleep(0.05)
         self.assertIsNone(program.wait(timeout=1), "the program did not wait for the box")
         self.press(box, "Return")
-        code = program.wait()
-        self.assertIsNotNone(code, "the program did not end after the box\n" + program.text())
-        texts = re.findall(r"MSGBOX_OnInit.*", program.text())
-        self.assertEqual(len(texts), 1, program.text())
+        code = program.wait(timeout=20)
+        self.assertIsNotNone(code, "the program did not end after the box\n" + program.output())
+        texts = re.findall(r"MSGBOX_OnInit.*", program.output())
+        self.assertEqual(len(texts), 1, program.output())
         self.assertIn("Can't find an appropriate pixel format", texts[0])
         # A failed start-up exits with 1; every quit request with 0.
-        self.assertEqual(code, 1, program.text())
+        self.assertEqual(code, 1, program.output())
 
 
 if __name__ == "__main__":
