@@ -20,7 +20,7 @@ out=$build/bench/results
 bench=$build/bench
 run=$build/run
 
-"$repo/scripts/deps.sh"
+"$repo/scripts/deps.sh" test
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target bench -j "$(nproc)" >/dev/null
 rm -rf "$out"

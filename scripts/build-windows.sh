@@ -12,7 +12,7 @@ native=$(realpath -m "${1:-$root/build}")
 windows=$(realpath -m "${2:-$root/build-windows}")
 jobs=$(nproc)
 
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" run windows
 if [ ! -f "$native/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$native"
 fi

@@ -1,35 +1,62 @@
 #!/usr/bin/env bash
-# deps.sh -- installs the Debian packages Veltmoor needs to build, run and
-# test that are missing. As root it runs apt-get itself; otherwise it prints
+# deps.sh [SET...] -- installs the Debian packages of the named sets that are
+# missing (default: run). As root it runs apt-get itself; otherwise it prints
 # the apt-get line to run and fails.
+#
+#   run      build Veltmoor and start it (scripts/run.sh)
+#   test     build and run every test (scripts/test.sh adds the sets below)
+#   windows  cross-build the Windows program and run it under Wine
+#   package  make and check the Debian package
+#   web      build the browser version and test it in a real browser
 set -euo pipefail
 
-packages=(
-    # build
-    cmake make gcc g++ clang libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libx11-dev
-    libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libgtest-dev libbenchmark-dev libpng-dev
-    # run and test headless: X server, X tools, screenshots, test drivers
-    xvfb xdotool x11-utils x11-apps imagemagick python3
-    # hardening: leak and memory checks, a window manager for minimise in the
-    # soak, the fuzzer and sanitizer runtimes for clang
-    valgrind openbox libclang-rt-14-dev
-    # check the installed desktop entry, metainfo and man page; make and
-    # check the Debian package
-    desktop-file-utils appstream man-db dpkg-dev lintian file
-    # run: the title bar and close button on Wayland desktops that leave
-    # window decorations to the program (GNOME, Weston)
-    libdecor-0-plugin-1-cairo
-    # test on Wayland: a headless compositor and its tools, a nested one
+# Build and run: compiler, CMake, SDL2, OpenGL and GLU, the libdecor plugin
+# for a title bar on Wayland desktops that leave it to the program (GNOME,
+# Weston), and the virtual X server run.sh falls back on without a display.
+run=(
+    cmake make g++ libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
+    libdecor-0-plugin-1-cairo xvfb imagemagick
+)
+# Tests, benchmarks and hardening: headless EGL, the test libraries, X tools
+# and screenshots, valgrind, clang with its sanitizer and fuzzer runtimes, a
+# window manager, the installed files' checkers, and the Wayland compositors.
+test=(
+    gcc clang libegl-dev libegl-mesa0 libgles-dev libx11-dev libgtest-dev libbenchmark-dev
+    libpng-dev python3 xdotool x11-utils x11-apps valgrind openbox libclang-rt-14-dev
+    desktop-file-utils appstream man-db file
     sway grim wtype wayland-utils weston
-    # the Windows program: cross compiler, resource compiler and objdump, and
-    # Wine with a window manager's close for its tests; the X libraries that
-    # Wine's X11 driver loads at run time are only recommended by Wine
-    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 wmctrl
+)
+# The Windows program: cross compiler, resource compiler and objdump, and
+# Wine with a window manager's close for its tests; the X libraries that
+# Wine's X11 driver loads at run time are only recommended by Wine.
+windows=(
+    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64 wmctrl xvfb
     libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxxf86vm1 libxfixes3
 )
+# The Debian package and its checks.
+package=(dpkg-dev lintian file)
+# The browser version: the compiler, and a browser with node to test it in.
+web=(emscripten nodejs npm chromium)
+
+sets=("$@")
+[ ${#sets[@]} -eq 0 ] && sets=(run)
+packages=()
+for set in "${sets[@]}"; do
+    case "$set" in
+    run) packages+=("${run[@]}") ;;
+    test) packages+=("${run[@]}" "${test[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    web) packages+=("${web[@]}") ;;
+    *)
+        echo "deps.sh: unknown set '$set' (run, test, windows, package, web)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
-for package in "${packages[@]}"; do
+for package in $(printf '%s\n' "${packages[@]}" | sort -u); do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
     if [ "$status" != "installed" ]; then
         missing+=("$package")

@@ -12,7 +12,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-"$root/build-deb"}
 shift || true
 
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" run package
 
 # Debian's own flags, every hardening feature on (bindnow included).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all

@@ -18,7 +18,7 @@ sanitize="$root/build-sanitize"
 windows="$root/build-windows"
 jobs=$(nproc)
 
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" test windows package
 cmake -S "$root" -B "$build" -DVELTMOOR_WINDOWS_BUILD="$windows"
 cmake --build "$build" -j"$jobs"
 "$root/scripts/build-windows.sh" "$build" "$windows"
