@@ -35,8 +35,9 @@ windows=(
 )
 # The Debian package and its checks.
 package=(dpkg-dev lintian file)
-# The browser version: the compiler, and a browser with node to test it in.
-web=(emscripten nodejs npm chromium)
+# The browser version: the compiler, and a browser with node (whose npm
+# installs the pinned test driver) to test it in.
+web=(emscripten nodejs chromium)
 
 sets=("$@")
 [ ${#sets[@]} -eq 0 ] && sets=(run)
