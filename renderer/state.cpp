@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "renderer/renderer.h"
@@ -96,9 +97,20 @@ void RendererFinish() {
 void RendererReadPixels(int x, int y, int width, int height, unsigned char* rgb) {
     if (EnsureStarted()) {
         RendererFlush();
-        renderer.gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-        renderer.gl.ReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        // ES reads RGBA bytes for certain; the alpha is dropped here.
+        size_t count = (size_t)width * (size_t)height;
+        unsigned char* rgba = static_cast<unsigned char*>(std::malloc(count * 4));
+        if (!rgba) {
+            return;
+        }
         renderer.gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+        renderer.gl.ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        for (size_t i = 0; i < count; ++i) {
+            rgb[i * 3] = rgba[i * 4];
+            rgb[i * 3 + 1] = rgba[i * 4 + 1];
+            rgb[i * 3 + 2] = rgba[i * 4 + 2];
+        }
+        std::free(rgba);
     }
 }
 
