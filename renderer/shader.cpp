@@ -33,8 +33,8 @@ out vec2 vTexCoord;
 out float vFogDepth;
 // Pixels from a line's centre across and along, at the quad's corners;
 // interpolated with perspective like every varying, as Mesa's are.
-out float vLineAcross;
-flat out vec4 vLine; // the segment's ends in window pixels
+out vec2 vLineCoord;
+flat out float vLineHalfLength;
 flat out float vIsLine;
 
 const vec4 kLightDiffuse = vec4(1.0);
@@ -89,8 +89,8 @@ void main() {
     vFogDepth = abs(aPosition.z);
     vec4 clip = uProjection * vec4(aPosition, 1.0);
     vIsLine = 0.0;
-    vLineAcross = 0.0;
-    vLine = vec4(0.0);
+    vLineCoord = vec2(0.0);
+    vLineHalfLength = 0.0;
     if (aCorner.y != 0.0) {
         vec4 other = uProjection * vec4(aOther, 1.0);
         vec4 start = aCorner.y < 0.0 ? clip : other;
@@ -114,8 +114,8 @@ void main() {
         vec2 offset = across * aCorner.x * halfWidth + along * aCorner.y * 0.5;
         clip = here;
         clip.xy += offset * 2.0 / uViewportSize * clip.w;
-        vLineAcross = aCorner.x * halfWidth;
-        vLine = vec4(a, b);
+        vLineHalfLength = 0.5 * length + 0.5;
+        vLineCoord = vec2(aCorner.x * halfWidth, aCorner.y * vLineHalfLength);
         vIsLine = 1.0;
     }
     gl_Position = clip;
@@ -136,8 +136,8 @@ in vec4 vColor;
 flat in vec4 vFlatColor;
 in vec2 vTexCoord;
 in float vFogDepth;
-in float vLineAcross;
-flat in vec4 vLine;
+in vec2 vLineCoord;
+flat in float vLineHalfLength;
 flat in float vIsLine;
 out vec4 fragColor;
 
@@ -151,12 +151,9 @@ void main() {
         colour.rgb *= f; // the fog colour is black
     }
     if (vIsLine != 0.0 && uLineSmooth != 0) {
-        vec2 a = vLine.xy, b = vLine.zw;
-        vec2 along = b - a;
-        float length = max(1e-6, sqrt(dot(along, along)));
-        float t = dot(gl_FragCoord.xy - a, along / length);
-        float acrossCover = clamp(0.5 * uLineWidth + 0.5 - abs(vLineAcross), 0.0, 1.0);
-        float alongCover = clamp(min(t, length - t) + 0.5, 0.0, 1.0);
+        vec2 d = abs(vLineCoord);
+        float acrossCover = clamp(0.5 * uLineWidth + 0.5 - d.x, 0.0, 1.0);
+        float alongCover = clamp(vLineHalfLength - d.y, 0.0, 1.0);
         colour.a *= acrossCover * alongCover;
     }
     fragColor = colour;
