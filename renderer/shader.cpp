@@ -261,6 +261,7 @@ void ReleaseProgram() {
     gl.DeleteVertexArrays(1, &renderer.vertexArray);
     gl.DeleteProgram(renderer.program);
     renderer.program = renderer.vertexArray = renderer.vertexBuffer = renderer.indexBuffer = 0;
+    renderer.vertexBufferSize = renderer.indexBufferSize = 0;
 }
 
 void ApplyFrameUniforms() {
