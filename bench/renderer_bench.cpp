@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     mesaStart = reinterpret_cast<decltype(mesaStart)>(dlsym(module, "MesaFrameStart"));
-    mesaMakeCurrent = reinterpret_cast<decltype(mesaMakeCurrent)>(dlsym(module, "MesaFrameMakeCurrent"));
+    mesaMakeCurrent =
+        reinterpret_cast<decltype(mesaMakeCurrent)>(dlsym(module, "MesaFrameMakeCurrent"));
     mesaDraw = reinterpret_cast<decltype(mesaDraw)>(dlsym(module, "MesaFrameDraw"));
     if (!mesaStart || !mesaMakeCurrent || !mesaDraw || !mesaStart(images.c_str(), width, height)) {
         std::fprintf(stderr, "renderer bench: the Mesa frame module does not start\n");

@@ -44,8 +44,7 @@ struct Gles {
     void (*PixelStorei)(GLenum, GLint);
     void (*ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
     void (*ShaderSource)(GLuint, GLsizei, const char* const*, const GLint*);
-    void (*TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
-                       const void*);
+    void (*TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
     void (*TexParameteri)(GLenum, GLenum, GLint);
     void (*Uniform1f)(GLint, GLfloat);
     void (*Uniform1i)(GLint, GLint);

@@ -6,7 +6,8 @@
 
 #include <EGL/egl.h>
 
-template <typename Function> static bool Find(Function* slot, const char* name, const char** missing) {
+template <typename Function>
+static bool Find(Function* slot, const char* name, const char** missing) {
     *slot = reinterpret_cast<Function>(eglGetProcAddress(name));
     if (!*slot && !*missing) {
         *missing = name;

@@ -112,8 +112,11 @@ void glBegin(GLenum mode) {
     case GL_QUAD_STRIP:
     case GL_TRIANGLE_FAN:
     case GL_LINES:
-    case GL_LINE_STRIP: break;
-    default: SetError(GL_INVALID_ENUM); return;
+    case GL_LINE_STRIP:
+        break;
+    default:
+        SetError(GL_INVALID_ENUM);
+        return;
     }
     renderer.primitive = mode;
     renderer.primitiveStart = renderer.vertexCount;
@@ -193,7 +196,8 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
         }
         renderer.lineStart = v;
         return;
-    default: break;
+    default:
+        break;
     }
     unsigned index = AddVertex(v);
     unsigned first = renderer.primitiveStart;
@@ -215,7 +219,8 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
             AddIndices(first, index - 1, index);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -27,8 +27,8 @@ void MultiplyMatrix(Matrix& a, const Matrix& b) {
 
 void TransformPoint(const Matrix& m, const float in[4], float out[4]) {
     for (int row = 0; row < 4; ++row) {
-        out[row] = m.m[row] * in[0] + m.m[4 + row] * in[1] + m.m[8 + row] * in[2] +
-                   m.m[12 + row] * in[3];
+        out[row] =
+            m.m[row] * in[0] + m.m[4 + row] * in[1] + m.m[8 + row] * in[2] + m.m[12 + row] * in[3];
     }
 }
 
@@ -44,9 +44,8 @@ Matrix NormalMatrix(const Matrix& m) {
     float determinant = a[0] * c00 + a[4] * c01 + a[8] * c02;
     float scale = determinant != 0.0f ? 1.0f / determinant : 0.0f;
     // inverse[row][column] = c[column][row]... transposed back: N = (M^-1)^T.
-    Matrix n = {{c00 * scale, c10 * scale, c20 * scale, 0.0f, c01 * scale, c11 * scale,
-                 c21 * scale, 0.0f, c02 * scale, c12 * scale, c22 * scale, 0.0f, 0.0f, 0.0f,
-                 0.0f, 1.0f}};
+    Matrix n = {{c00 * scale, c10 * scale, c20 * scale, 0.0f, c01 * scale, c11 * scale, c21 * scale,
+                 0.0f, c02 * scale, c12 * scale, c22 * scale, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}};
     return n;
 }
 
@@ -72,10 +71,17 @@ void glMatrixMode(GLenum mode) {
         return;
     }
     switch (mode) {
-    case GL_MODELVIEW: renderer.mode = kModelview; break;
-    case GL_PROJECTION: renderer.mode = kProjection; break;
-    case GL_TEXTURE: renderer.mode = kTexture; break;
-    default: SetError(GL_INVALID_ENUM);
+    case GL_MODELVIEW:
+        renderer.mode = kModelview;
+        break;
+    case GL_PROJECTION:
+        renderer.mode = kProjection;
+        break;
+    case GL_TEXTURE:
+        renderer.mode = kTexture;
+        break;
+    default:
+        SetError(GL_INVALID_ENUM);
     }
 }
 
@@ -199,8 +205,8 @@ void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
     cross(f, up, s);
     normalise(s);
     cross(s, f, u);
-    Matrix m = {{(float)s[0], (float)u[0], (float)-f[0], 0, (float)s[1], (float)u[1],
-                 (float)-f[1], 0, (float)s[2], (float)u[2], (float)-f[2], 0, 0, 0, 0, 1}};
+    Matrix m = {{(float)s[0], (float)u[0], (float)-f[0], 0, (float)s[1], (float)u[1], (float)-f[1],
+                 0, (float)s[2], (float)u[2], (float)-f[2], 0, 0, 0, 0, 1}};
     Multiply(m);
     glTranslatef((float)-eyeX, (float)-eyeY, (float)-eyeZ);
 }

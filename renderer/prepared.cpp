@@ -21,7 +21,8 @@ static void DescribeVertices() {
     size_t offset = 0;
     for (GLuint i = 0; i < 7; ++i) {
         gl.EnableVertexAttribArray(i);
-        gl.VertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, sizeof(Vertex), (const void*)offset);
+        gl.VertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                               (const void*)offset);
         offset += (size_t)sizes[i] * sizeof(float);
     }
 }
@@ -43,8 +44,8 @@ PreparedFrame* RendererPrepareFrame() {
     gl.BufferData(GL_ARRAY_BUFFER, renderer.vertexCount * sizeof(Vertex), renderer.vertices,
                   GL_STATIC_DRAW);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, frame->indexBuffer);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, renderer.indexCount * sizeof(unsigned),
-                  renderer.indices, GL_STATIC_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, renderer.indexCount * sizeof(unsigned), renderer.indices,
+                  GL_STATIC_DRAW);
     DescribeVertices();
     frame->draws = static_cast<Draw*>(std::malloc(renderer.drawCount * sizeof(Draw) + 1));
     if (frame->draws) {

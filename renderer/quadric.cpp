@@ -171,8 +171,7 @@ void gluCylinder(GLUquadric* q, GLdouble baseRadius, GLdouble topRadius, GLdoubl
 
 // A ring in the plane z 0 from outer radius inwards, facing +z; a disk with
 // no hole ends in a fan around its centre.
-void gluDisk(GLUquadric* q, GLdouble innerRadius, GLdouble outerRadius, GLint slices,
-             GLint loops) {
+void gluDisk(GLUquadric* q, GLdouble innerRadius, GLdouble outerRadius, GLint slices, GLint loops) {
     if (slices < 2 || loops < 1 || innerRadius < 0.0 || outerRadius < innerRadius) {
         return;
     }

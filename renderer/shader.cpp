@@ -180,9 +180,9 @@ enum Uniform {
 };
 
 static const char* const kUniformNames[kUniformCount] = {
-    "uProjection", "uViewportSize", "uLighting",   "uColorMaterial", "uLightDirection",
-    "uAmbient",    "uLineWidth",    "uFlat",       "uTexture",       "uFog",
-    "uLineSmooth", "uFogStart",     "uFogEnd",     "uLineWidth",     "uSampler"};
+    "uProjection", "uViewportSize", "uLighting", "uColorMaterial", "uLightDirection",
+    "uAmbient",    "uLineWidth",    "uFlat",     "uTexture",       "uFog",
+    "uLineSmooth", "uFogStart",     "uFogEnd",   "uLineWidth",     "uSampler"};
 
 static GLuint Compile(GLenum type, const char* source) {
     Gles& gl = renderer.gl;
@@ -241,8 +241,8 @@ bool BuildProgram() {
         size_t offset;
     };
     const Attribute attributes[] = {
-        {3, offsetof(Vertex, position)}, {3, offsetof(Vertex, normal)},
-        {4, offsetof(Vertex, color)},    {2, offsetof(Vertex, texCoord)},
+        {3, offsetof(Vertex, position)},  {3, offsetof(Vertex, normal)},
+        {4, offsetof(Vertex, color)},     {2, offsetof(Vertex, texCoord)},
         {1, offsetof(Vertex, shininess)}, {3, offsetof(Vertex, other)},
         {2, offsetof(Vertex, corner)}};
     for (GLuint i = 0; i < 7; ++i) {
@@ -267,8 +267,7 @@ void ReleaseProgram() {
 void ApplyFrameUniforms() {
     Gles& gl = renderer.gl;
     gl.UseProgram(renderer.program);
-    gl.UniformMatrix4fv(renderer.uniforms[kProjectionMatrix], 1, GL_FALSE,
-                        Top(kProjection).m);
+    gl.UniformMatrix4fv(renderer.uniforms[kProjectionMatrix], 1, GL_FALSE, Top(kProjection).m);
     gl.Uniform2f(renderer.uniforms[kViewportSize], (float)renderer.viewport[2],
                  (float)renderer.viewport[3]);
 }
@@ -286,8 +285,10 @@ void ApplyDrawState(const DrawState& s, const DrawState* previous) {
     const GLint* u = renderer.uniforms;
     const bool all = previous == nullptr;
     const DrawState& p = all ? s : *previous;
-    if (all || s.lighting != p.lighting) gl.Uniform1i(u[kLighting], s.lighting);
-    if (all || s.colorMaterial != p.colorMaterial) gl.Uniform1i(u[kColorMaterial], s.colorMaterial);
+    if (all || s.lighting != p.lighting)
+        gl.Uniform1i(u[kLighting], s.lighting);
+    if (all || s.colorMaterial != p.colorMaterial)
+        gl.Uniform1i(u[kColorMaterial], s.colorMaterial);
     if (all || s.lightDirection[0] != p.lightDirection[0] ||
         s.lightDirection[1] != p.lightDirection[1] || s.lightDirection[2] != p.lightDirection[2]) {
         gl.Uniform3f(u[kLightDirection], s.lightDirection[0], s.lightDirection[1],
@@ -301,18 +302,26 @@ void ApplyDrawState(const DrawState& s, const DrawState* previous) {
         gl.Uniform1f(u[kVertexLineWidth], s.lineWidth);
         gl.Uniform1f(u[kFragmentLineWidth], s.lineWidth);
     }
-    if (all || s.flat != p.flat) gl.Uniform1i(u[kFlat], s.flat);
-    if (all || s.texture != p.texture) gl.Uniform1i(u[kTextureOn], s.texture);
+    if (all || s.flat != p.flat)
+        gl.Uniform1i(u[kFlat], s.flat);
+    if (all || s.texture != p.texture)
+        gl.Uniform1i(u[kTextureOn], s.texture);
     if (s.texture && (all || !p.texture || s.textureName != p.textureName)) {
         gl.BindTexture(GL_TEXTURE_2D, s.textureName);
     }
-    if (all || s.fog != p.fog) gl.Uniform1i(u[kFog], s.fog);
-    if (all || s.fogStart != p.fogStart) gl.Uniform1f(u[kFogStart], s.fogStart);
-    if (all || s.fogEnd != p.fogEnd) gl.Uniform1f(u[kFogEnd], s.fogEnd);
-    if (all || s.lineSmooth != p.lineSmooth) gl.Uniform1i(u[kLineSmooth], s.lineSmooth);
-    if (all || s.blend != p.blend) SetCapability(GL_BLEND, s.blend);
+    if (all || s.fog != p.fog)
+        gl.Uniform1i(u[kFog], s.fog);
+    if (all || s.fogStart != p.fogStart)
+        gl.Uniform1f(u[kFogStart], s.fogStart);
+    if (all || s.fogEnd != p.fogEnd)
+        gl.Uniform1f(u[kFogEnd], s.fogEnd);
+    if (all || s.lineSmooth != p.lineSmooth)
+        gl.Uniform1i(u[kLineSmooth], s.lineSmooth);
+    if (all || s.blend != p.blend)
+        SetCapability(GL_BLEND, s.blend);
     if (all || s.blendSource != p.blendSource || s.blendDestination != p.blendDestination) {
         gl.BlendFunc(s.blendSource, s.blendDestination);
     }
-    if (all || s.depthTest != p.depthTest) SetCapability(GL_DEPTH_TEST, s.depthTest);
+    if (all || s.depthTest != p.depthTest)
+        SetCapability(GL_DEPTH_TEST, s.depthTest);
 }

@@ -117,15 +117,24 @@ void RendererReadPixels(int x, int y, int width, int height, unsigned char* rgb)
 // The capability's flag in the draw state, or null if it is not one.
 static bool* Capability(GLenum cap, bool* light0) {
     switch (cap) {
-    case GL_DEPTH_TEST: return &renderer.state.depthTest;
-    case GL_LIGHTING: return &renderer.state.lighting;
-    case GL_LIGHT0: return light0;
-    case GL_COLOR_MATERIAL: return &renderer.state.colorMaterial;
-    case GL_FOG: return &renderer.state.fog;
-    case GL_LINE_SMOOTH: return &renderer.state.lineSmooth;
-    case GL_BLEND: return &renderer.state.blend;
-    case GL_TEXTURE_2D: return &renderer.state.texture;
-    default: return nullptr;
+    case GL_DEPTH_TEST:
+        return &renderer.state.depthTest;
+    case GL_LIGHTING:
+        return &renderer.state.lighting;
+    case GL_LIGHT0:
+        return light0;
+    case GL_COLOR_MATERIAL:
+        return &renderer.state.colorMaterial;
+    case GL_FOG:
+        return &renderer.state.fog;
+    case GL_LINE_SMOOTH:
+        return &renderer.state.lineSmooth;
+    case GL_BLEND:
+        return &renderer.state.blend;
+    case GL_TEXTURE_2D:
+        return &renderer.state.texture;
+    default:
+        return nullptr;
     }
 }
 
@@ -405,8 +414,8 @@ void glTexParameteri(GLenum target, GLenum pname, GLint param) {
 }
 
 // Level 0 of an RGB image of unsigned bytes: internal format 3 is RGB.
-void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
-                  GLsizei height, GLint border, GLenum format, GLenum type, const void* pixels) {
+void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const void* pixels) {
     if (InsideBegin() || !EnsureStarted()) {
         return;
     }
@@ -420,8 +429,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
     }
     RendererFlush();
     renderer.gl.BindTexture(GL_TEXTURE_2D, renderer.state.textureName);
-    renderer.gl.TexImage2D(target, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                           pixels);
+    renderer.gl.TexImage2D(target, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
 }
 
 } // extern "C"

@@ -50,8 +50,8 @@ struct Renderer {
     bool started;
     GLuint program, vertexArray, vertexBuffer, indexBuffer;
     size_t vertexBufferSize, indexBufferSize; // bytes of storage
-    bool textureMatrixSet; // the texture matrix is not the identity (at glBegin)
-    bool modelviewProjective; // the modelview's last row is not (0, 0, 0, 1)
+    bool textureMatrixSet;                    // the texture matrix is not the identity (at glBegin)
+    bool modelviewProjective;                 // the modelview's last row is not (0, 0, 0, 1)
     GLint uniforms[16];
 
     Matrix stack[3][32];
@@ -73,7 +73,7 @@ struct Renderer {
     GLenum error;
 
     // glBegin .. glEnd
-    GLenum primitive; // 0 outside
+    GLenum primitive;        // 0 outside
     unsigned primitiveStart; // first vertex of the primitive in `vertices`
     int primitiveCount;      // vertices given since glBegin
     Vertex lineStart;        // the previous vertex of a line primitive

@@ -71,7 +71,8 @@ class RendererFrames : public ::testing::TestWithParam<FrameCase> {
   protected:
     static void SetUpTestSuite() {
         // The start and the long run, then a flight with the arrow keys.
-        Capture("start", {"--frames", RENDERER_FRAMES_LAST > 360 ? "1,2,90,360,2801" : "1,2,90,360"});
+        Capture("start",
+                {"--frames", RENDERER_FRAMES_LAST > 360 ? "1,2,90,360,2801" : "1,2,90,360"});
         Capture("flight", {"--view", "flight"});
     }
 };
@@ -96,17 +97,18 @@ TEST_P(RendererFrames, MatchMesa) {
 }
 
 const FrameCase kFrames[] = {
-    {"start", "frame-0001.png"},  {"start", "frame-0002.png"},  {"start", "frame-0090.png"},
-    {"start", "frame-0360.png"},
+    {"start", "frame-0001.png"},   {"start", "frame-0002.png"},
+    {"start", "frame-0090.png"},   {"start", "frame-0360.png"},
 #if RENDERER_FRAMES_LAST > 360
     {"start", "frame-2801.png"},
 #endif
-    {"flight", "flight-0060.png"},
-    {"flight", "flight-0120.png"}, {"flight", "flight-0180.png"}, {"flight", "flight-0220.png"},
+    {"flight", "flight-0060.png"}, {"flight", "flight-0120.png"},
+    {"flight", "flight-0180.png"}, {"flight", "flight-0220.png"},
 };
 
 std::string FrameName(const ::testing::TestParamInfo<FrameCase>& info) {
-    std::string name = std::string(info.param.job) + "_" + fs::path(info.param.file).stem().string();
+    std::string name =
+        std::string(info.param.job) + "_" + fs::path(info.param.file).stem().string();
     for (char& ch : name) {
         ch = ch == '-' ? '_' : ch;
     }

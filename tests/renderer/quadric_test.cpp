@@ -83,8 +83,8 @@ struct Glu {
 };
 
 Glu OurGlu() {
-    return {gluNewQuadric,  gluQuadricDrawStyle, gluQuadricNormals, gluQuadricTexture,
-            gluCylinder,    gluDisk,             gluSphere,         gluDeleteQuadric};
+    return {gluNewQuadric, gluQuadricDrawStyle, gluQuadricNormals, gluQuadricTexture, gluCylinder,
+            gluDisk,       gluSphere,           gluDeleteQuadric};
 }
 
 // The desktop GLU, kept apart from ours (RTLD_LOCAL): its own OpenGL calls
@@ -121,9 +121,15 @@ std::vector<QuadricCall> Draw(const Glu& glu, const ShapeCall& call) {
     glu.texture(quadric, call.settings.texture ? GL_TRUE : GL_FALSE);
     QuadricCalls().clear();
     switch (call.shape) {
-    case 'c': glu.cylinder(quadric, call.a, call.b, call.c, call.slices, call.stacks); break;
-    case 'd': glu.disk(quadric, call.a, call.b, call.slices, call.stacks); break;
-    default: glu.sphere(quadric, call.a, call.slices, call.stacks); break;
+    case 'c':
+        glu.cylinder(quadric, call.a, call.b, call.c, call.slices, call.stacks);
+        break;
+    case 'd':
+        glu.disk(quadric, call.a, call.b, call.slices, call.stacks);
+        break;
+    default:
+        glu.sphere(quadric, call.a, call.slices, call.stacks);
+        break;
     }
     glu.deleteQuadric(quadric);
     return QuadricCalls();
