@@ -41,9 +41,10 @@ static unsigned AddVertex(const Vertex& vertex) {
 }
 
 static bool SameState(const DrawState& a, const DrawState& b) {
-    if (a.lighting != b.lighting || a.colorMaterial != b.colorMaterial || a.fog != b.fog ||
-        a.texture != b.texture || a.blend != b.blend || a.depthTest != b.depthTest ||
-        a.flat != b.flat || a.lineSmooth != b.lineSmooth || a.lineWidth != b.lineWidth ||
+    if (a.lighting != b.lighting || a.light0 != b.light0 || a.colorMaterial != b.colorMaterial ||
+        a.fog != b.fog || a.texture != b.texture || a.blend != b.blend ||
+        a.depthTest != b.depthTest || a.flat != b.flat || a.lineSmooth != b.lineSmooth ||
+        a.lineWidth != b.lineWidth ||
         std::memcmp(a.lightDirection, b.lightDirection, sizeof a.lightDirection) != 0) {
         return false;
     }

@@ -289,10 +289,13 @@ void ApplyDrawState(const DrawState& s, const DrawState* previous) {
         gl.Uniform1i(u[kLighting], s.lighting);
     if (all || s.colorMaterial != p.colorMaterial)
         gl.Uniform1i(u[kColorMaterial], s.colorMaterial);
-    if (all || s.lightDirection[0] != p.lightDirection[0] ||
+    // A light that is off shines from no direction: no diffuse, no specular
+    // (its ambient is black).
+    if (all || s.light0 != p.light0 || s.lightDirection[0] != p.lightDirection[0] ||
         s.lightDirection[1] != p.lightDirection[1] || s.lightDirection[2] != p.lightDirection[2]) {
-        gl.Uniform3f(u[kLightDirection], s.lightDirection[0], s.lightDirection[1],
-                     s.lightDirection[2]);
+        const float* d = s.lightDirection;
+        float on = s.light0 ? 1.0f : 0.0f;
+        gl.Uniform3f(u[kLightDirection], d[0] * on, d[1] * on, d[2] * on);
     }
     if (all || !s.colorMaterial) {
         const float* a = s.ambient;

@@ -115,14 +115,14 @@ void RendererReadPixels(int x, int y, int width, int height, unsigned char* rgb)
 }
 
 // The capability's flag in the draw state, or null if it is not one.
-static bool* Capability(GLenum cap, bool* light0) {
+static bool* Capability(GLenum cap) {
     switch (cap) {
     case GL_DEPTH_TEST:
         return &renderer.state.depthTest;
     case GL_LIGHTING:
         return &renderer.state.lighting;
     case GL_LIGHT0:
-        return light0;
+        return &renderer.state.light0;
     case GL_COLOR_MATERIAL:
         return &renderer.state.colorMaterial;
     case GL_FOG:
@@ -138,14 +138,11 @@ static bool* Capability(GLenum cap, bool* light0) {
     }
 }
 
-// Light 0 is always on: no other light exists, and it is never disabled.
-static bool lightZero = false;
-
 static void SetCapability(GLenum cap, bool on) {
     if (InsideBegin()) {
         return;
     }
-    bool* flag = Capability(cap, &lightZero);
+    bool* flag = Capability(cap);
     if (!flag) {
         SetError(GL_INVALID_ENUM);
         return;

@@ -29,7 +29,7 @@ struct Vertex {
 // Everything a draw's uniforms and GL state come from: a change of any of
 // it ends a run of vertices and begins the next draw.
 struct DrawState {
-    bool lighting, colorMaterial, fog, texture, blend, depthTest, flat, lineSmooth;
+    bool lighting, light0, colorMaterial, fog, texture, blend, depthTest, flat, lineSmooth;
     float lightDirection[3]; // unit, eye space
     float ambient[4];        // the material's ambient when colour material is off
     float fogStart, fogEnd;
