@@ -12,7 +12,7 @@
 //              glTexCoord2i/2f, glColor3f with current-value semantics
 //   attributes glPushAttrib/glPopAttrib of GL_CURRENT_BIT (colour, normal,
 //              texture coordinate), 16 deep
-//   lighting   GL_LIGHTING, GL_LIGHT0 as a directional light (position w 0,
+//   lighting   GL_LIGHTING, GL_LIGHT0 (on or off) as a directional light (position w 0,
 //              through the modelview matrix at the call) with GL's initial
 //              colours; GL_COLOR_MATERIAL (ambient and diffuse follow the
 //              current colour); glMateriali GL_SHININESS; normals are not
@@ -24,9 +24,11 @@
 //              GL_RGB / GL_UNSIGNED_BYTE), environment modulate
 //   raster     GL_DEPTH_TEST (less), GL_BLEND with glBlendFunc,
 //              glShadeModel flat (GL's provoking vertices) and smooth,
-//              GL_LINE_SMOOTH with glLineWidth (lines as screen-space quads
-//              with coverage in alpha), glViewport, glClear, glGetError,
-//              glGetIntegerv GL_MAX_TEXTURE_SIZE
+//              GL_LINE_SMOOTH with glLineWidth (lines clipped to the view,
+//              then widened into window-space quads with coverage in alpha,
+//              as Mesa draws them), glViewport, glClear, glGetError,
+//              glGetIntegerv GL_MAX_TEXTURE_SIZE; the depth buffer is the
+//              context's (the program asks for 16 bits)
 //   GLU        gluNewQuadric, gluDeleteQuadric, gluQuadricDrawStyle
 //              (GLU_FILL, GLU_LINE), gluQuadricNormals (GLU_SMOOTH,
 //              GLU_FLAT), gluQuadricTexture, gluCylinder, gluDisk, gluSphere
@@ -37,7 +39,10 @@
 // lights, light and material colours; other fog modes and colours; other
 // attribute groups; other texture formats, levels and environments;
 // polygon modes, culling, stencil, points, display lists, glOrtho, glFrustum,
-// glMultMatrix, glLoadMatrix; GLU_POINT, GLU_SILHOUETTE, GLU_NONE, GLU_INSIDE.
+// glMultMatrix, glLoadMatrix, glClearColor, glFinish, glReadPixels (the
+// calls below stand in); GLU_POINT, GLU_SILHOUETTE, GLU_NONE, GLU_INSIDE.
+// Lines without GL_LINE_SMOOTH are the same quads without the fade, not
+// GL's aliased rule.
 //
 // Drawing is deferred: vertices are lit and fogged in the shaders, but
 // transformed to eye space here and collected for the whole frame; each run
