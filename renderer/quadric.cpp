@@ -324,9 +324,11 @@ void gluSphere(GLUquadric* q, GLdouble radiusValue, GLint slices, GLint stacks) 
     }
     glEnd();
 
+    // The desktop GLU gives the bottom pole the normal at slice number
+    // `stacks` (0 when stacks equals slices).
     if (smooth) {
         float ss, sc, ts, tc;
-        Slice(0, slices, &ss, &sc);
+        Slice(stacks, slices, &ss, &sc);
         Stack((float)stacks, stacks, &ts, &tc);
         glNormal3f(ss * ts, sc * ts, tc);
     }

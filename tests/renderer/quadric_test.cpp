@@ -149,6 +149,7 @@ TEST_P(QuadricTest, EmitsWhatDesktopGluEmits) {
     ASSERT_GT(expected.size(), 0u);
     ASSERT_EQ(ours.size(), expected.size()) << "a different number of calls";
     long worst = 0;
+    double worstNearZero = 0.0;
     for (size_t i = 0; i < expected.size(); ++i) {
         const QuadricCall& e = expected[i];
         const QuadricCall& o = ours[i];
@@ -159,9 +160,15 @@ TEST_P(QuadricTest, EmitsWhatDesktopGluEmits) {
         }
         for (int k = 0; k < e.count; ++k) {
             long ulps = UlpDistance(o.values[k], e.values[k]);
-            // Values near zero (sin of a multiple of pi) compare absolutely.
+            // Values near zero (products with the sine of a multiple of pi)
+            // compare absolutely: their ulps are meaningless.
             bool nearZero = std::fabs(e.values[k]) < 1e-6f && std::fabs(o.values[k]) < 1e-6f;
-            if (!nearZero) {
+            if (nearZero) {
+                double apart = std::fabs((double)o.values[k] - (double)e.values[k]);
+                worstNearZero = std::max(worstNearZero, apart);
+                EXPECT_LE(apart, 1e-12)
+                    << "call " << i << ": " << ToText(o) << " for " << ToText(e);
+            } else {
                 worst = std::max(worst, ulps);
                 EXPECT_LE(ulps, 4) << "call " << i << ": " << ToText(o) << " for " << ToText(e);
             }
@@ -172,7 +179,8 @@ TEST_P(QuadricTest, EmitsWhatDesktopGluEmits) {
         worstCall = call.name;
     }
     RecordProperty("worst_ulps", (int)worst);
-    std::printf("%s: %zu calls, worst %ld ulps\n", call.name, expected.size(), worst);
+    std::printf("%s: %zu calls, worst %ld ulps, near zero %.3g apart at most\n", call.name,
+                expected.size(), worst, worstNearZero);
 }
 
 std::string CallName(const ::testing::TestParamInfo<ShapeCall>& info) {
