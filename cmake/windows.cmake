@@ -2,7 +2,7 @@
 # cross-compiling with cmake/mingw-w64.cmake: the program alone (shell, scene,
 # texture and its resources) on the system's own window, WGL and GLU, linked
 # statically so it needs only the DLLs every Windows has. No SDL, tests,
-# benchmarks or tools here: the images and the icon come from the generators
+# benchmarks or tools here (only the reader's probe for the Wine tests): the images and the icon come from the generators
 # of a native build (VELTMOOR_NATIVE_BUILD; scripts/build-windows.sh makes it).
 #
 # Result: the release folder veltmoor-VERSION-windows-x64/ (veltmoor.exe, the
@@ -71,6 +71,12 @@ add_executable(veltmoor WIN32 shell/main_loop.cpp ${CMAKE_BINARY_DIR}/resources/
 target_link_libraries(veltmoor PRIVATE shell scene)
 target_link_options(veltmoor PRIVATE -static -s -Wl,--no-insert-timestamp)
 set_target_properties(veltmoor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${release_dir})
+
+# ---- for the Wine tests, beside the release folder: the reader alone ----
+
+add_executable(veltmoor-read-image tests/wine/read_image.cpp)
+target_link_libraries(veltmoor-read-image PRIVATE texture)
+target_link_options(veltmoor-read-image PRIVATE -static)
 
 # ---- the release folder beside it, and its zip ----
 

@@ -11,6 +11,10 @@ void CreateTextureFromFile(const char* fileName, GLuint* texture) {
     glGenTextures(1, texture);
     glBindTexture(GL_TEXTURE_2D, *texture);
 
+    // The reader knows no context: the context's own limit is handed to it.
+    GLint largestSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
+    largestTextureSide = largestSide;
     BITMAPINFOHEADER info = {};
     unsigned char* pixels = ReadBitmapImage(fileName, &info);
 
@@ -22,13 +26,8 @@ void CreateTextureFromFile(const char* fileName, GLuint* texture) {
     if (!pixels) {
         return; // an unusable file leaves the texture without an image
     }
-    // The reader knows no context; the context's own limit is checked here.
     // The unpack alignment stays 4, which matches the padded rows.
-    GLint largestSide = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
-    if (info.biWidth <= largestSide && info.biHeight <= largestSide) {
-        glTexImage2D(GL_TEXTURE_2D, 0, 3, info.biWidth, info.biHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                     pixels);
-    }
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, info.biWidth, info.biHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 pixels);
     std::free(pixels);
 }

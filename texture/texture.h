@@ -11,6 +11,11 @@
 static_assert(sizeof(BITMAPFILEHEADER) == 14, "file header is 14 bytes");
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "info header is 40 bytes");
 
+// The largest texture side the current context takes (GL_MAX_TEXTURE_SIZE),
+// set by the upload before each read; the reader refuses a wider or higher
+// image from its header. 0 until the upload has asked.
+extern int largestTextureSide;
+
 // Reads the file's pixels into one heap block, converted to RGB; the caller
 // frees it with std::free. Null when the file is missing or unusable.
 unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info);

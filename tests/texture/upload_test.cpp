@@ -7,7 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 namespace {
+
+// Bytes this process has read from files so far (/proc/self/io), or -1.
+long long BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
+}
 
 class Upload : public testing::Test {
   protected:
@@ -131,6 +147,34 @@ TEST_F(Upload, RefusedFilesStillGetANameBoundAndNoImage) {
         GLint minFilter = 0;
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
         EXPECT_EQ(minFilter, GL_LINEAR);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// An image the context cannot take is refused from its header: its pixels,
+// all present in the file, are never read.
+TEST_F(Upload, AnImageLargerThanTheContextTakesIsRefusedBeforeItsPixelsAreRead) {
+    ASSERT_GE(BytesReadSoFar(), 0) << "no /proc/self/io here";
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const struct {
+        const char* name;
+        std::int32_t width, height;
+    } cases[] = {{"too-wide.bmp", largest + 1, 64}, {"too-high.bmp", 64, largest + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapFile image;
+        image.width = c.width;
+        image.height = c.height;
+        image.pixels.assign(static_cast<std::size_t>((c.width * 3 + 3) / 4 * 4) * c.height, 7);
+        const std::string path = WriteFixture(c.name, EncodeBitmap(image));
+        const long long before = BytesReadSoFar();
+        GLuint name = 0;
+        CreateTextureFromFile(path.c_str(), &name);
+        const long long read = BytesReadSoFar() - before;
+        EXPECT_LT(read, static_cast<long long>(image.pixels.size() / 16))
+            << "of " << image.pixels.size() << " pixel bytes";
+        EXPECT_EQ(Level0(GL_TEXTURE_WIDTH), 0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }
