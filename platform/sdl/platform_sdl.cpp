@@ -6,8 +6,10 @@
 // class and one window.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -251,28 +253,50 @@ BOOL SetWindowTextA(HWND handle, const char* text) {
 // and the run goes on to the exit code it would have had. Boxes that come
 // after such a signal are only written to standard error. The box's process
 // also dies with ours, whatever ends us.
+//
+// Only the processes forked for the box are ended, never another child
+// (one the program inherited, say): each writes its own process id into a
+// pipe made before the box, and the handler ends exactly those ids.
 static volatile sig_atomic_t boxUp;        // set while a box is being shown
+static volatile sig_atomic_t boxForking;   // a fork has begun while a box is up
 static volatile sig_atomic_t endRequested; // a signal has dismissed a box
 static pid_t boxOwner;                     // our own process id
-static char childrenPath[64];              // lists the main thread's children
+static int boxIds[2] = {-1, -1};           // the box processes' ids: read, write end
+static const int kMostBoxProcesses = 4;    // SDL forks one per box, rarely more
+static pid_t boxProcesses[kMostBoxProcesses];
+static int boxProcessCount;
 
-// Kills every child of the main thread: while a box is up, the box's process
-// is the only one. Async-signal-safe calls only.
-static void EndBoxProcesses() {
-    int list = open(childrenPath, O_RDONLY | O_CLOEXEC);
-    if (list < 0) {
+// Takes the ids the box processes have written so far. Once a fork for the
+// box has begun, waits up to a second for the first id: the child writes it
+// first thing (the wait runs out only when the fork failed, or when the
+// signal came before the fork, whose child then ends itself). SDL forks one
+// process per box, more on some paths; each writes its id. Async-signal-safe
+// calls only.
+static void TakeBoxProcessIds() {
+    if (boxIds[0] < 0 || !boxForking) {
         return;
     }
-    char text[256];
-    ssize_t length = read(list, text, sizeof text - 1);
-    close(list);
-    pid_t child = 0;
-    for (ssize_t i = 0; i <= length; ++i) {
-        if (i < length && text[i] >= '0' && text[i] <= '9') {
-            child = child * 10 + (text[i] - '0');
-        } else if (child > 0) {
-            kill(child, SIGKILL);
-            child = 0;
+    if (boxProcessCount == 0) {
+        pollfd ready = {boxIds[0], POLLIN, 0};
+        while (poll(&ready, 1, 1000) < 0 && errno == EINTR) {
+        }
+    }
+    pid_t id = 0;
+    while (boxProcessCount < kMostBoxProcesses && read(boxIds[0], &id, sizeof id) == sizeof id) {
+        boxProcesses[boxProcessCount++] = id;
+    }
+}
+
+// Kills each box process that is still our child and not yet reaped, so the
+// id cannot belong to anything else. Async-signal-safe calls only.
+static void EndBoxProcesses() {
+    TakeBoxProcessIds();
+    for (int i = 0; i < boxProcessCount; ++i) {
+        siginfo_t state = {};
+        if (waitid(P_PID, static_cast<id_t>(boxProcesses[i]), &state,
+                   WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            state.si_pid == 0) {
+            kill(boxProcesses[i], SIGKILL);
         }
     }
 }
@@ -281,16 +305,37 @@ static void EndBoxProcesses() {
 static void DismissBox(int) {
     int savedErrno = errno;
     endRequested = 1;
-    EndBoxProcesses();
+    if (boxUp) {
+        EndBoxProcesses();
+    }
     errno = savedErrno;
 }
 
+// Runs in us before every fork: notes that a box process may be coming.
+static void BoxForkBegins() {
+    if (boxUp) {
+        boxForking = 1;
+    }
+}
+
 // Runs in every child we fork; acts only in one forked for a box. The box's
-// process takes the default action on signals sent to the whole group, dies
-// with us, and does not start at all once a signal has asked us to end.
+// process first writes its id for us, takes the default action on signals
+// sent to the whole group, dies with us, and does not start at all once a
+// signal has asked us to end.
 static void BoxProcessStarts() {
     if (!boxUp) {
         return;
+    }
+    if (boxIds[1] >= 0) {
+        const pid_t self = getpid();
+        ssize_t written = write(boxIds[1], &self, sizeof self);
+        (void)written; // without it the handler cannot end this box: it waits for it
+        close(boxIds[1]);
+        boxIds[1] = -1;
+    }
+    if (boxIds[0] >= 0) {
+        close(boxIds[0]);
+        boxIds[0] = -1;
     }
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
@@ -308,13 +353,19 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     if (endRequested) {
         return IDOK;
     }
-    static bool handlerInstalled;
-    if (!handlerInstalled) {
-        handlerInstalled = pthread_atfork(nullptr, nullptr, BoxProcessStarts) == 0;
+    static bool handlersInstalled;
+    if (!handlersInstalled) {
+        handlersInstalled = pthread_atfork(BoxForkBegins, nullptr, BoxProcessStarts) == 0;
     }
     boxOwner = getpid();
-    std::snprintf(childrenPath, sizeof childrenPath, "/proc/%d/task/%d/children", (int)boxOwner,
-                  (int)boxOwner);
+    // Before the box: the ids come through it. Neither end outlives an exec.
+    if (pipe2(boxIds, O_CLOEXEC) == 0) {
+        fcntl(boxIds[0], F_SETFL, O_NONBLOCK);
+    } else {
+        boxIds[0] = boxIds[1] = -1;
+    }
+    boxProcessCount = 0;
+    boxForking = 0;
 
     Uint32 flags =
         (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
@@ -335,6 +386,13 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     boxUp = 0;
     sigaction(SIGINT, &interrupt, nullptr);
     sigaction(SIGTERM, &terminate, nullptr);
+    // Warning: only now, with no handler left to read them, do the ends go.
+    for (int& end : boxIds) {
+        if (end >= 0) {
+            close(end);
+            end = -1;
+        }
+    }
     return IDOK; // the only button, or a signal that stood for it
 }
 
