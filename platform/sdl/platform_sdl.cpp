@@ -233,17 +233,38 @@ BOOL DestroyWindow(HWND handle) {
     return TRUE;
 }
 
-// Before the native window exists, the title waits in the record.
+// The window system is handed at most one title per display frame: a title
+// set sooner after the last one waits in the record, newest first, for
+// SdlFlushTitle. Why: minimised, the loop sets the title thousands of times a
+// second, and each change costs the X server and the window manager.
+const Uint64 kTitleInterval = 16; // ms: one frame at 60 Hz
+
+void SdlFlushTitle(PlatformWindow* window) {
+    if (!window || !window->sdl || !window->titlePending) {
+        return;
+    }
+    const Uint64 now = SDL_GetTicks64();
+    if (window->titleApplied && now - window->titleAppliedAt < kTitleInterval) {
+        return;
+    }
+    SDL_SetWindowTitle(window->sdl, window->title);
+    window->titlePending = false;
+    window->titleApplied = true;
+    window->titleAppliedAt = now;
+}
+
+// Before the native window exists, the title waits in the record; after, it
+// is handed over now or within a frame.
 BOOL SetWindowTextA(HWND handle, const char* text) {
     PlatformWindow* target = SdlWindowOf(handle);
     if (!target || !text) {
         return FALSE;
     }
-    if (!target->sdl) {
-        std::snprintf(target->title, sizeof target->title, "%s", text);
-        return TRUE;
+    std::snprintf(target->title, sizeof target->title, "%s", text);
+    if (target->sdl) {
+        target->titlePending = true;
+        SdlFlushTitle(target);
     }
-    SDL_SetWindowTitle(target->sdl, text);
     return TRUE;
 }
 

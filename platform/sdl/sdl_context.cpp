@@ -129,6 +129,7 @@ BOOL SwapBuffers(HDC device) {
         return FALSE;
     }
     SDL_GL_SwapWindow(window->sdl);
+    SdlFlushTitle(window);
     return TRUE;
 }
 

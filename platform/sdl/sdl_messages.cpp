@@ -158,6 +158,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
         return FALSE;
     }
     bool remove = (removeFlag & PM_REMOVE) != 0;
+    SdlFlushTitle(SdlOnlyWindow()); // a title set within the last frame
     for (int i = 0; i < queued; ++i) {
         if (Matches(At(i), window, filterMin, filterMax)) {
             *message = At(i);

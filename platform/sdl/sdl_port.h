@@ -23,7 +23,10 @@ struct HWND__ {
     SDL_Window* sdl;
     WNDPROC procedure;
     PlatformDevice device;
-    char title[256]; // longer titles are cut short
+    char title[256];       // the newest title; longer titles are cut short
+    bool titlePending;     // title is newer than what the window system shows
+    bool titleApplied;     // a title has been handed to the native window
+    Uint64 titleAppliedAt; // when, in SDL ticks (ms)
     int x, y, width, height;
 };
 typedef HWND__ PlatformWindow;
@@ -52,6 +55,10 @@ void SdlUnloadGl();
 // Our virtual-key code for an SDL key (keys.h): letters and digits by the
 // character the key types on the user's layout.
 int SdlVirtualKey(SDL_Keycode key);
+// Hands the window's newest title to the window system when one is pending
+// and the last was handed over a frame ago or more; PeekMessageA and
+// SwapBuffers call it, so the newest title is shown within a frame.
+void SdlFlushTitle(PlatformWindow* window);
 // Drops queued messages of a window that is going away.
 void SdlForgetMessages(HWND window);
 // Queues a message behind those already waiting, as if an event had made it.
