@@ -5,7 +5,8 @@ there). The files are sparse: a small 4 x 1 image followed by a hole, or with
 its pixels far into the file, so nothing that large is written or read.
 
 Environment: VELTMOOR_WINDOWS_BUILD (the Windows build folder, which holds
-veltmoor-read-image.exe) and WINEPREFIX (a prefix whose server runs).
+veltmoor-read-image.exe) and WINEPREFIX (a prefix whose server runs). The
+probe runs on an Xvfb of its own, like every Wine case.
 """
 
 import os
@@ -16,6 +17,9 @@ import tempfile
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+from xsession import XServer  # noqa: E402
 
 PROBE = os.path.join(os.environ.get("VELTMOOR_WINDOWS_BUILD", ""), "veltmoor-read-image.exe")
 GIB = 1 << 30
@@ -31,10 +35,11 @@ def headers(pixels_at):
 
 class LargeFiles(unittest.TestCase):
     def read(self, path):
-        """The probe's line for path. Its output goes through a file: services
-        that Wine starts on the first run would hold a pipe open."""
-        env = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-        env.pop("DISPLAY", None)
+        """The probe's line for path. It runs on an X server, as every Wine
+        case does: the prefix's services, started by the first program run
+        in it, would otherwise keep no display for the cases after it. Its
+        output goes through a file: those services would hold a pipe open."""
+        env = self.server.env(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         with tempfile.TemporaryFile("w+") as out:
             done = subprocess.run(["wine", PROBE, path], env=env, stdin=subprocess.DEVNULL,
                                   stdout=out, stderr=subprocess.STDOUT, timeout=120, check=False)
@@ -45,6 +50,8 @@ class LargeFiles(unittest.TestCase):
 
     def test_lengths_and_offsets_past_32_bits(self):
         self.assertTrue(os.path.isfile(PROBE), PROBE)
+        self.server = XServer().__enter__()
+        self.addCleanup(self.server.__exit__, None, None, None)
         cases = [("hole to 3 GiB", 54, 3 * GIB),
                  ("hole to 5 GiB", 54, 5 * GIB),
                  ("pixels at 2.5 GiB", 5 * GIB // 2, 5 * GIB // 2 + 12),
