@@ -4,6 +4,18 @@
 // The class owns SDL's video subsystem: registering it starts SDL video,
 // unregistering it unloads OpenGL and shuts SDL down. There is at most one
 // class and one window.
+//
+// Models of Win32: class registration and its refusal of a second class;
+// CreateWindowExA sending WM_SIZE before it returns; ShowWindow sending
+// WM_ACTIVATE and returning the earlier visibility; DestroyWindow sending
+// WM_DESTROY; SetWindowTextA (the window system is handed the newest title
+// at most once a frame, so the title it shows may be up to a frame old);
+// MessageBoxA returning IDOK only once the box
+// is dismissed; the high-resolution counter. Does not model: more than one
+// class or window; the creation messages other than WM_SIZE (WM_NCCREATE,
+// WM_CREATE, WM_MOVE, WM_SHOWWINDOW); a window frame (AdjustWindowRectEx
+// adds none, the window manager draws it); real icons and cursors (named
+// placeholders); message boxes with other buttons or results than OK.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,15 +34,6 @@
 static char moduleObject;  // its address is the program's module handle
 static char iconObject[2]; // the predefined icons; SDL shows its own
 static char cursorObject;  // the predefined arrow, SDL's default cursor
-
-// The registered class; an empty name means none.
-static char className[128];
-static WNDPROC classProcedure;
-static HINSTANCE classInstance;
-
-// The one window, from its creation until DestroyWindow.
-static PlatformWindow window;
-static bool windowLive;
 
 HINSTANCE GetModuleHandleA(const char* moduleName) {
     return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&moduleObject);
@@ -63,8 +66,9 @@ static bool InvisibleFallback() {
 
 // Remembers the class and starts SDL video; 0 when no display is reachable.
 WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
-    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc || className[0] ||
-        std::strlen(windowClass->lpszClassName) >= sizeof className) {
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc ||
+        sdlPort.className[0] ||
+        std::strlen(windowClass->lpszClassName) >= sizeof sdlPort.className) {
         return 0;
     }
     // Closing the window reaches the procedure as WM_CLOSE; SDL would add a
@@ -79,22 +83,22 @@ WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 0;
     }
-    std::strcpy(className, windowClass->lpszClassName);
-    classProcedure = windowClass->lpfnWndProc;
-    classInstance = windowClass->hInstance;
+    std::strcpy(sdlPort.className, windowClass->lpszClassName);
+    sdlPort.classProcedure = windowClass->lpfnWndProc;
+    sdlPort.classInstance = windowClass->hInstance;
     return 1;
 }
 
 // Forgets the class and shuts SDL down; FALSE for an unknown class or while
 // its window still exists.
 BOOL UnregisterClassA(const char* name, HINSTANCE instance) {
-    if (!name || !className[0] || std::strcmp(name, className) != 0 || instance != classInstance ||
-        windowLive) {
+    if (!name || !sdlPort.className[0] || std::strcmp(name, sdlPort.className) != 0 ||
+        instance != sdlPort.classInstance || sdlPort.windowLive) {
         return FALSE;
     }
-    className[0] = '\0';
-    classProcedure = nullptr;
-    classInstance = nullptr;
+    sdlPort.className[0] = '\0';
+    sdlPort.classProcedure = nullptr;
+    sdlPort.classInstance = nullptr;
     SdlUnloadGl();
     SDL_Quit();
     return TRUE;
@@ -107,73 +111,28 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
     return rect ? TRUE : FALSE;
 }
 
-PlatformWindow* SdlWindowOf(HWND handle) {
-    return windowLive && handle == &window ? &window : nullptr;
-}
-
-PlatformWindow* SdlWindowById(Uint32 windowId) {
-    return windowLive && window.sdl && SDL_GetWindowID(window.sdl) == windowId ? &window : nullptr;
-}
-
-PlatformWindow* SdlOnlyWindow() {
-    return windowLive ? &window : nullptr;
-}
-
-LRESULT SdlSend(PlatformWindow* target, UINT message, WPARAM wParam, LPARAM lParam) {
-    return target->procedure(target, message, wParam, lParam);
-}
-
-// A client size packed as WM_SIZE wants it, each side held to 0 .. 0xFFFF.
-static LPARAM PackSize(int width, int height) {
-    width = width < 0 ? 0 : (width > 0xFFFF ? 0xFFFF : width);
-    height = height < 0 ? 0 : (height > 0xFFFF ? 0xFFFF : height);
-    return MAKELPARAM((WORD)width, (WORD)height);
-}
-
-LPARAM SdlSizeParam(SDL_Window* sdl) {
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(sdl, &width, &height);
-    return PackSize(width, height);
-}
-
-WPARAM SdlActivateParam(SDL_Window* sdl, WORD state) {
-    bool minimised = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED) != 0;
-    return (WPARAM)MAKELPARAM(state, minimised ? 1 : 0);
-}
-
-// Hidden until ShowWindow; ALLOW_HIGHDPI: the drawable has the screen's
-// pixels (a scaled Wayland output gives twice the window size).
-static const Uint32 kWindowFlags =
-    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-
-bool SdlMakeNativeWindow(PlatformWindow* target) {
-    target->sdl = SDL_CreateWindow(target->title, target->x, target->y, target->width,
-                                   target->height, kWindowFlags);
-    return target->sdl != nullptr;
-}
-
 // Keeps the window record and sends WM_SIZE with the client size asked for
 // before it returns. The native window follows from the pixel format (see
 // SdlMakeNativeWindow), since SDL on X11 fixes a window's visual, and with it
 // its buffers, when it makes the window.
 HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int x, int y, int width,
                      int height, HWND, HMENU, HINSTANCE, LPVOID) {
-    if (!name || !className[0] || std::strcmp(name, className) != 0 || windowLive ||
-        !(style & WS_OVERLAPPEDWINDOW)) {
+    if (!name || !sdlPort.className[0] || std::strcmp(name, sdlPort.className) != 0 ||
+        sdlPort.windowLive || !(style & WS_OVERLAPPEDWINDOW)) {
         return nullptr;
     }
+    PlatformWindow& window = sdlPort.window;
     window = PlatformWindow{};
     std::snprintf(window.title, sizeof window.title, "%s", title ? title : "");
     window.x = x;
     window.y = y;
     window.width = width;
     window.height = height;
-    window.procedure = classProcedure;
+    window.procedure = sdlPort.classProcedure;
     window.device = PlatformDevice{&window, 0};
-    windowLive = true;
+    sdlPort.windowLive = true;
     SDL_DisableScreenSaver();
-    SdlSend(&window, WM_SIZE, 0, PackSize(width, height));
+    SdlSend(&window, WM_SIZE, 0, SdlPackSize(width, height));
     return &window;
 }
 
@@ -230,33 +189,13 @@ BOOL DestroyWindow(HWND handle) {
         SDL_DestroyWindow(target->sdl);
     }
     *target = PlatformWindow{};
-    windowLive = false;
+    sdlPort.windowLive = false;
     SDL_EnableScreenSaver();
     return TRUE;
 }
 
-// The window system is handed at most one title per display frame: a title
-// set sooner after the last one waits in the record, newest first, for
-// SdlFlushTitle. Why: minimised, the loop sets the title thousands of times a
-// second, and each change costs the X server and the window manager.
-const Uint64 kTitleInterval = 16; // ms: one frame at 60 Hz
-
-void SdlFlushTitle(PlatformWindow* window) {
-    if (!window || !window->sdl || !window->titlePending) {
-        return;
-    }
-    const Uint64 now = SDL_GetTicks64();
-    if (window->titleApplied && now - window->titleAppliedAt < kTitleInterval) {
-        return;
-    }
-    SDL_SetWindowTitle(window->sdl, window->title);
-    window->titlePending = false;
-    window->titleApplied = true;
-    window->titleAppliedAt = now;
-}
-
 // Before the native window exists, the title waits in the record; after, it
-// is handed over now or within a frame.
+// is handed over now or within a frame (SdlFlushTitle).
 BOOL SetWindowTextA(HWND handle, const char* text) {
     PlatformWindow* target = SdlWindowOf(handle);
     if (!target || !text) {
@@ -275,19 +214,11 @@ BOOL SetWindowTextA(HWND handle, const char* text) {
 // user's dismissal: the handler ends the box's process, SDL's wait returns,
 // and the run goes on to the exit code it would have had. Boxes that come
 // after such a signal are only written to standard error. The box's process
-// also dies with ours, whatever ends us.
+// also dies with ours, whatever ends us. The box's state is in sdlPort.
 //
 // Only the processes forked for the box are ended, never another child
 // (one the program inherited, say): each writes its own process id into a
 // pipe made before the box, and the handler ends exactly those ids.
-static volatile sig_atomic_t boxUp;        // set while a box is being shown
-static volatile sig_atomic_t boxForking;   // a fork has begun while a box is up
-static volatile sig_atomic_t endRequested; // a signal has dismissed a box
-static pid_t boxOwner;                     // our own process id
-static int boxIds[2] = {-1, -1};           // the box processes' ids: read, write end
-static const int kMostBoxProcesses = 4;    // SDL forks one per box, rarely more
-static pid_t boxProcesses[kMostBoxProcesses];
-static int boxProcessCount;
 
 // Takes the ids the box processes have written so far. Once a fork for the
 // box has begun, waits up to a second for the first id: the child writes it
@@ -296,17 +227,18 @@ static int boxProcessCount;
 // process per box, more on some paths; each writes its id. Async-signal-safe
 // calls only.
 static void TakeBoxProcessIds() {
-    if (boxIds[0] < 0 || !boxForking) {
+    if (sdlPort.boxIds[0] < 0 || !sdlPort.boxForking) {
         return;
     }
-    if (boxProcessCount == 0) {
-        pollfd ready = {boxIds[0], POLLIN, 0};
+    if (sdlPort.boxProcessCount == 0) {
+        pollfd ready = {sdlPort.boxIds[0], POLLIN, 0};
         while (poll(&ready, 1, 1000) < 0 && errno == EINTR) {
         }
     }
     pid_t id = 0;
-    while (boxProcessCount < kMostBoxProcesses && read(boxIds[0], &id, sizeof id) == sizeof id) {
-        boxProcesses[boxProcessCount++] = id;
+    while (sdlPort.boxProcessCount < kSdlMostBoxProcesses &&
+           read(sdlPort.boxIds[0], &id, sizeof id) == sizeof id) {
+        sdlPort.boxProcesses[sdlPort.boxProcessCount++] = id;
     }
 }
 
@@ -314,12 +246,12 @@ static void TakeBoxProcessIds() {
 // id cannot belong to anything else. Async-signal-safe calls only.
 static void EndBoxProcesses() {
     TakeBoxProcessIds();
-    for (int i = 0; i < boxProcessCount; ++i) {
+    for (int i = 0; i < sdlPort.boxProcessCount; ++i) {
         siginfo_t state = {};
-        if (waitid(P_PID, static_cast<id_t>(boxProcesses[i]), &state,
+        if (waitid(P_PID, static_cast<id_t>(sdlPort.boxProcesses[i]), &state,
                    WEXITED | WNOHANG | WNOWAIT) == 0 &&
             state.si_pid == 0) {
-            kill(boxProcesses[i], SIGKILL);
+            kill(sdlPort.boxProcesses[i], SIGKILL);
         }
     }
 }
@@ -327,8 +259,8 @@ static void EndBoxProcesses() {
 // SIGINT and SIGTERM while a box is up.
 static void DismissBox(int) {
     int savedErrno = errno;
-    endRequested = 1;
-    if (boxUp) {
+    sdlPort.endRequested = 1;
+    if (sdlPort.boxUp) {
         EndBoxProcesses();
     }
     errno = savedErrno;
@@ -336,8 +268,8 @@ static void DismissBox(int) {
 
 // Runs in us before every fork: notes that a box process may be coming.
 static void BoxForkBegins() {
-    if (boxUp) {
-        boxForking = 1;
+    if (sdlPort.boxUp) {
+        sdlPort.boxForking = 1;
     }
 }
 
@@ -346,24 +278,24 @@ static void BoxForkBegins() {
 // sent to the whole group, dies with us, and does not start at all once a
 // signal has asked us to end.
 static void BoxProcessStarts() {
-    if (!boxUp) {
+    if (!sdlPort.boxUp) {
         return;
     }
-    if (boxIds[1] >= 0) {
+    if (sdlPort.boxIds[1] >= 0) {
         const pid_t self = getpid();
-        ssize_t written = write(boxIds[1], &self, sizeof self);
+        ssize_t written = write(sdlPort.boxIds[1], &self, sizeof self);
         (void)written; // without it the handler cannot end this box: it waits for it
-        close(boxIds[1]);
-        boxIds[1] = -1;
+        close(sdlPort.boxIds[1]);
+        sdlPort.boxIds[1] = -1;
     }
-    if (boxIds[0] >= 0) {
-        close(boxIds[0]);
-        boxIds[0] = -1;
+    if (sdlPort.boxIds[0] >= 0) {
+        close(sdlPort.boxIds[0]);
+        sdlPort.boxIds[0] = -1;
     }
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (endRequested || getppid() != boxOwner) {
+    if (sdlPort.endRequested || getppid() != sdlPort.boxOwner) {
         _exit(1);
     }
 }
@@ -373,22 +305,21 @@ static void BoxProcessStarts() {
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     std::fflush(stderr);
-    if (endRequested) {
+    if (sdlPort.endRequested) {
         return IDOK;
     }
-    static bool handlersInstalled;
-    if (!handlersInstalled) {
-        handlersInstalled = pthread_atfork(BoxForkBegins, nullptr, BoxProcessStarts) == 0;
+    if (!sdlPort.boxHandlerInstalled) {
+        sdlPort.boxHandlerInstalled = pthread_atfork(BoxForkBegins, nullptr, BoxProcessStarts) == 0;
     }
-    boxOwner = getpid();
+    sdlPort.boxOwner = getpid();
     // Before the box: the ids come through it. Neither end outlives an exec.
-    if (pipe2(boxIds, O_CLOEXEC) == 0) {
-        fcntl(boxIds[0], F_SETFL, O_NONBLOCK);
+    if (pipe2(sdlPort.boxIds, O_CLOEXEC) == 0) {
+        fcntl(sdlPort.boxIds[0], F_SETFL, O_NONBLOCK);
     } else {
-        boxIds[0] = boxIds[1] = -1;
+        sdlPort.boxIds[0] = sdlPort.boxIds[1] = -1;
     }
-    boxProcessCount = 0;
-    boxForking = 0;
+    sdlPort.boxProcessCount = 0;
+    sdlPort.boxForking = 0;
 
     Uint32 flags =
         (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
@@ -403,14 +334,14 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     struct sigaction interrupt, terminate;
     sigaction(SIGINT, &dismiss, &interrupt);
     sigaction(SIGTERM, &dismiss, &terminate);
-    boxUp = 1;
+    sdlPort.boxUp = 1;
     SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "",
                              parent ? parent->sdl : nullptr);
-    boxUp = 0;
+    sdlPort.boxUp = 0;
     sigaction(SIGINT, &interrupt, nullptr);
     sigaction(SIGTERM, &terminate, nullptr);
     // Warning: only now, with no handler left to read them, do the ends go.
-    for (int& end : boxIds) {
+    for (int& end : sdlPort.boxIds) {
         if (end >= 0) {
             close(end);
             end = -1;

@@ -48,7 +48,7 @@ class LargeFiles(unittest.TestCase):
         self.assertEqual(done.returncode, 0, printed)
         return printed.strip().splitlines()[-1] if printed.strip() else ""
 
-    def test_lengths_and_offsets_past_32_bits(self):
+    def test_large_image_files(self):
         self.assertTrue(os.path.isfile(PROBE), PROBE)
         self.server = XServer().__enter__()
         self.addCleanup(self.server.__exit__, None, None, None)

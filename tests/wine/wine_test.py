@@ -126,6 +126,16 @@ class WineTest(unittest.TestCase):
             self.assertLess(time.monotonic(), deadline, "no " + what + "\n" + program.output())
             time.sleep(0.02)
 
+    def find_box(self, program, caption):
+        """The program's message box with that caption, once Wine's trace
+        (WINEDEBUG=+msgbox) holds its text."""
+        box = self.find_window(program, "message box", name=caption)
+        deadline = time.monotonic() + 10
+        while "MSGBOX_OnInit" not in program.output():
+            self.assertLess(time.monotonic(), deadline, "no trace of the box\n" + program.output())
+            time.sleep(0.05)
+        return box
+
     def wait_for_figure(self, window, timeout=30):
         """Waits, polling closely, until the title shows its first figure."""
         deadline = time.monotonic() + timeout
@@ -247,9 +257,12 @@ class WineTest(unittest.TestCase):
             with self.subTest(argv=argv):
                 # Files, not pipes: Wine's own processes keep pipes open.
                 with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-                    code = subprocess.call(["wine", EXE] + argv, cwd=self.work, env=env,
-                                           stdin=subprocess.DEVNULL, stdout=out, stderr=err,
-                                           timeout=60)
+                    try:
+                        code = subprocess.call(["wine", EXE] + argv, cwd=self.work, env=env,
+                                               stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                               timeout=30)
+                    except subprocess.TimeoutExpired:
+                        self.fail("no answer within 30 s: the program started instead")
                     out.seek(0)
                     err.seek(0)
                     answer, errors = out.read().decode(), err.read().decode()
@@ -259,17 +272,14 @@ class WineTest(unittest.TestCase):
                 else:
                     self.assertTrue(answer.startswith(starts), answer)
                     self.assertIn("--version", answer)
-        self.assertIsNone(self.x.next_mapped(timeout=0.5), "a window was opened")
+        time.sleep(0.5)
+        self.assertEqual(self.x.windows_so_far()[1], [], "a window was opened")
         # Started with no standard output and no console (start.exe runs it
         # detached, as from the desktop): the answer in a box, then exit 0.
         program = WineProgram(self.server, os.path.dirname(EXE), debug="+msgbox",
                               argv=["start", "/wait", "veltmoor.exe", "--version"])
         self.addCleanup(program.stop)
-        box = self.find_window(program, "message box", name="Veltmoor")
-        deadline = time.monotonic() + 10
-        while "MSGBOX_OnInit" not in program.output():
-            self.assertLess(time.monotonic(), deadline, "no trace of the box\n" + program.output())
-            time.sleep(0.05)
+        box = self.find_box(program, "Veltmoor")
         self.assertIn("veltmoor %s" % version, re.findall(r"MSGBOX_OnInit.*", program.output())[0])
         self.press(box, "Return")
         self.assertEqual(program.wait(timeout=20), 0, program.output())
@@ -281,11 +291,7 @@ class WineTest(unittest.TestCase):
         self.start_server(options=["-extension", "GLX"])
         program = WineProgram(self.server, os.path.dirname(EXE), debug="+msgbox")
         self.addCleanup(program.stop)
-        box = self.find_window(program, "message box", name="Error")
-        deadline = time.monotonic() + 10
-        while "MSGBOX_OnInit" not in program.output():
-            self.assertLess(time.monotonic(), deadline, "no trace of the box\n" + program.output())
-            time.sleep(0.05)
+        box = self.find_box(program, "Error")
         self.assertIsNone(program.wait(timeout=1), "the program did not wait for the box")
         self.press(box, "Return")
         code = program.wait(timeout=20)
