@@ -14,7 +14,7 @@
 // ---- handles: distinct dummy objects with names for the log ----
 
 static char moduleObject, windowObject, deviceObject, contextObject;
-static char appIconObject, logoIconObject, arrowObject;
+static char appIconObject, logoIconObject, arrowObject, programIconObject, monitorObject;
 
 static HINSTANCE const kModule = reinterpret_cast<HINSTANCE>(&moduleObject);
 static HWND const kWindow = reinterpret_cast<HWND>(&windowObject);
@@ -23,6 +23,12 @@ static HGLRC const kContext = reinterpret_cast<HGLRC>(&contextObject);
 static HICON const kAppIcon = reinterpret_cast<HICON>(&appIconObject);
 static HICON const kLogoIcon = reinterpret_cast<HICON>(&logoIconObject);
 static HCURSOR const kArrow = reinterpret_cast<HCURSOR>(&arrowObject);
+static HICON const kProgramIcon = reinterpret_cast<HICON>(&programIconObject);
+static HMONITOR const kMonitor = reinterpret_cast<HMONITOR>(&monitorObject);
+
+// The one monitor's size, in pixels.
+static const long kMonitorWidth = 1920;
+static const long kMonitorHeight = 1080;
 
 // The frame AdjustWindowRectEx adds around an overlapped window's client area.
 static const long kFrameSide = 8;
@@ -47,6 +53,8 @@ static std::string registeredClass; // empty while no class is registered
 static WNDPROC windowProc;
 static bool windowExists;
 static WORD clientWidth, clientHeight; // in pixels, as WM_SIZE reports them
+static LONG windowStyle;
+static RECT windowRect; // outer rectangle
 static bool deviceTaken;
 static bool pixelFormatSet;
 static bool contextExists;
@@ -71,6 +79,8 @@ void FakeReset() {
     windowExists = false;
     clientWidth = 0;
     clientHeight = 0;
+    windowStyle = 0;
+    windowRect = RECT{};
     deviceTaken = false;
     pixelFormatSet = false;
     contextExists = false;
@@ -102,6 +112,12 @@ static std::string Name(const void* handle) {
     }
     if (handle == kArrow) {
         return "arrow";
+    }
+    if (handle == kProgramIcon) {
+        return "programicon";
+    }
+    if (handle == kMonitor) {
+        return "monitor";
     }
     std::ostringstream out;
     out << handle;
@@ -233,9 +249,13 @@ HINSTANCE GetModuleHandleA(const char* moduleName) {
     return kModule;
 }
 
+// The program's module holds one icon resource, number 1.
 HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
-    if (Call("LoadIconA", module, iconName) || module) {
+    if (Call("LoadIconA", module, iconName)) {
         return nullptr;
+    }
+    if (module) {
+        return module == kModule && iconName == MAKEINTRESOURCEA(1) ? kProgramIcon : nullptr;
     }
     return iconName == IDI_APPLICATION ? kAppIcon : iconName == IDI_WINLOGO ? kLogoIcon : nullptr;
 }
@@ -288,6 +308,16 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle) {
     return TRUE;
 }
 
+// The client size of an outer size under the current style.
+static void SetClientSize(int width, int height) {
+    if (windowStyle & WS_OVERLAPPEDWINDOW) {
+        width -= 2 * kFrameSide;
+        height -= kFrameTop + kFrameSide;
+    }
+    clientWidth = (WORD)(width * drawableScale);
+    clientHeight = (WORD)(height * drawableScale);
+}
+
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
@@ -300,14 +330,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, 
     }
     windowExists = true;
     title = text ? text : "";
-    int innerWidth = width;
-    int innerHeight = height;
-    if (style & WS_OVERLAPPEDWINDOW) {
-        innerWidth -= 2 * kFrameSide;
-        innerHeight -= kFrameTop + kFrameSide;
-    }
-    clientWidth = (WORD)(innerWidth * drawableScale);
-    clientHeight = (WORD)(innerHeight * drawableScale);
+    windowStyle = (LONG)style;
+    windowRect = RECT{x, y, x + width, y + height};
+    SetClientSize(width, height);
     Send(WM_SIZE, 0, MAKELPARAM(clientWidth, clientHeight));
     return kWindow;
 }
@@ -354,6 +379,63 @@ BOOL SetWindowTextA(HWND window, const char* text) {
     return TRUE;
 }
 
+// ---- window style, place and monitor ----
+
+LONG GetWindowLongA(HWND window, int index) {
+    if (Call("GetWindowLongA", window, index) || window != kWindow || !windowExists ||
+        index != GWL_STYLE) {
+        return 0;
+    }
+    return windowStyle;
+}
+
+LONG SetWindowLongA(HWND window, int index, LONG value) {
+    if (Call("SetWindowLongA", window, index, value) || window != kWindow || !windowExists ||
+        index != GWL_STYLE) {
+        return 0;
+    }
+    LONG previous = windowStyle;
+    windowStyle = value;
+    return previous;
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+    if (Call("GetWindowRect", window) || window != kWindow || !windowExists || !rect) {
+        return FALSE;
+    }
+    *rect = windowRect;
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    if (Call("SetWindowPos", window, insertAfter, x, y, width, height, flags) ||
+        window != kWindow || !windowExists) {
+        return FALSE;
+    }
+    windowRect = RECT{x, y, x + width, y + height};
+    SetClientSize(width, height);
+    Send(WM_SIZE, 0, MAKELPARAM(clientWidth, clientHeight));
+    return TRUE;
+}
+
+HMONITOR MonitorFromWindow(HWND window, DWORD flags) {
+    if (Call("MonitorFromWindow", window, flags) || window != kWindow || !windowExists) {
+        return nullptr;
+    }
+    return kMonitor;
+}
+
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
+    if (Call("GetMonitorInfoA", monitor) || monitor != kMonitor || !info ||
+        info->cbSize != sizeof(MONITORINFO)) {
+        return FALSE;
+    }
+    info->rcMonitor = RECT{0, 0, kMonitorWidth, kMonitorHeight};
+    info->rcWork = RECT{0, 0, kMonitorWidth, kMonitorHeight - 40};
+    info->dwFlags = 1; // MONITORINFOF_PRIMARY
+    return TRUE;
+}
+
 // ---- device context, pixel format, rendering context ----
 
 HDC GetDC(HWND window) {
@@ -393,6 +475,44 @@ BOOL SwapBuffers(HDC device) {
         return FALSE;
     }
     return TRUE;
+}
+
+int GetPixelFormat(HDC device) {
+    if (Call("GetPixelFormat", device) || device != kDevice || !pixelFormatSet) {
+        return 0;
+    }
+    return 1;
+}
+
+// The one format: double-buffered RGBA, 8 bits a channel, 24-bit depth.
+int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTOR* description) {
+    if (Call("DescribePixelFormat", device, format, bytes) || device != kDevice || format != 1 ||
+        !description || bytes < sizeof(PIXELFORMATDESCRIPTOR)) {
+        return 0;
+    }
+    *description = PIXELFORMATDESCRIPTOR{};
+    description->nSize = sizeof(PIXELFORMATDESCRIPTOR);
+    description->nVersion = 1;
+    description->dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    description->cColorBits = 32;
+    description->cRedBits = description->cGreenBits = description->cBlueBits = 8;
+    description->cAlphaBits = 8;
+    description->cDepthBits = 24;
+    return 1;
+}
+
+// wglSwapIntervalEXT of the fake driver: logs the interval.
+static BOOL WINAPI FakeSwapInterval(int interval) {
+    return Call("wglSwapIntervalEXT", interval) ? FALSE : TRUE;
+}
+
+// The fake driver has the swap-control extension and nothing else.
+PROC wglGetProcAddress(LPCSTR name) {
+    if (Call("wglGetProcAddress", name) || !contextExists || !name ||
+        std::string(name) != "wglSwapIntervalEXT") {
+        return nullptr;
+    }
+    return reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(FakeSwapInterval));
 }
 
 HGLRC wglCreateContext(HDC device) {

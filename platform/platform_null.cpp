@@ -53,6 +53,27 @@ BOOL DestroyWindow(HWND) {
 BOOL SetWindowTextA(HWND, const char*) {
     return TRUE;
 }
+LONG GetWindowLongA(HWND, int) {
+    return WS_OVERLAPPEDWINDOW;
+}
+LONG SetWindowLongA(HWND, int, LONG) {
+    return WS_OVERLAPPEDWINDOW;
+}
+BOOL GetWindowRect(HWND, RECT* rect) {
+    *rect = RECT{0, 0, 1000, 400};
+    return TRUE;
+}
+BOOL SetWindowPos(HWND, HWND, int, int, int, int, UINT) {
+    return TRUE;
+}
+HMONITOR MonitorFromWindow(HWND, DWORD) {
+    return Dummy<HMONITOR>();
+}
+BOOL GetMonitorInfoA(HMONITOR, MONITORINFO* info) {
+    info->rcMonitor = info->rcWork = RECT{0, 0, 1000, 400};
+    info->dwFlags = 1;
+    return TRUE;
+}
 
 HDC GetDC(HWND) {
     return Dummy<HDC>();
@@ -68,6 +89,16 @@ BOOL SetPixelFormat(HDC, int, const PIXELFORMATDESCRIPTOR*) {
 }
 BOOL SwapBuffers(HDC) {
     return TRUE;
+}
+int GetPixelFormat(HDC) {
+    return 1;
+}
+int DescribePixelFormat(HDC, int, UINT, PIXELFORMATDESCRIPTOR* description) {
+    *description = PIXELFORMATDESCRIPTOR{};
+    return 1;
+}
+PROC wglGetProcAddress(LPCSTR) {
+    return nullptr;
 }
 HGLRC wglCreateContext(HDC) {
     return Dummy<HGLRC>();
