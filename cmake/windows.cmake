@@ -32,23 +32,12 @@ set(release_name veltmoor-${VELTMOOR_VERSION}-windows-x64)
 set(release_dir ${CMAKE_BINARY_DIR}/${release_name})
 set(release_zip ${CMAKE_BINARY_DIR}/${release_name}.zip)
 
-# ---- the three subsystems, as in the native build ----
+# ---- the three subsystems and the entry, as in the native build ----
 
-add_library(texture STATIC texture/bitmap.cpp texture/texture.cpp)
-target_include_directories(texture PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(texture PUBLIC opengl32)
-
-add_library(scene STATIC
-  scene/setup.cpp scene/camera.cpp scene/frame.cpp scene/random.cpp
-  scene/showcase.cpp scene/rocket.cpp)
-target_include_directories(scene PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(scene PUBLIC texture glu32 opengl32)
-
-# The entry point is compiled into the program itself (below): the C runtime
-# asks for WinMain only after the program's libraries have been searched.
-add_library(shell STATIC shell/window.cpp shell/window_proc.cpp)
-target_include_directories(shell PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(shell PUBLIC glu32 opengl32 gdi32 user32)
+set(VELTMOOR_GL opengl32)
+set(VELTMOOR_GLU glu32)
+set(VELTMOOR_ANSWER_SOURCE platform/windows/standard_output.cpp)
+include(cmake/libraries.cmake)
 
 # ---- resources: icon from the native generator, version, manifest ----
 
@@ -65,10 +54,11 @@ configure_file(windows/veltmoor.rc.in ${CMAKE_BINARY_DIR}/resources/veltmoor.rc 
 set_source_files_properties(${CMAKE_BINARY_DIR}/resources/veltmoor.rc PROPERTIES
   OBJECT_DEPENDS "${VELTMOOR_ICON_FILE};${VELTMOOR_MANIFEST_FILE}")
 
-# ---- the program: the system's start-up code calls WinMain ----
+# ---- the program: the C runtime calls the entry's main(), which hands over
+# to WinMain; the system (user32, gdi32, opengl32) is the port ----
 
-add_executable(veltmoor WIN32 shell/main_loop.cpp ${CMAKE_BINARY_DIR}/resources/veltmoor.rc)
-target_link_libraries(veltmoor PRIVATE shell scene)
+add_executable(veltmoor WIN32 ${CMAKE_BINARY_DIR}/resources/veltmoor.rc)
+target_link_libraries(veltmoor PRIVATE entry shell scene gdi32 user32)
 target_link_options(veltmoor PRIVATE -static -s -Wl,--no-insert-timestamp)
 set_target_properties(veltmoor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${release_dir})
 

@@ -2,13 +2,14 @@
 """wine_test.py -- the Windows program (veltmoor.exe) under Wine, each case
 on an X server of its own with a window manager (openbox): the window it
 opens, the frame-rate title, the ways out, the camera keys, its first frames
-beside the Linux program's, start-up on a display without OpenGL, and a
-folder without the images.
+beside the Linux program's, start-up on a display without OpenGL, a folder
+without the images, and --version and --help answered without a window (on
+the standard output it was given, or in a box when it has none).
 
 Environment: VELTMOOR_WINDOWS_BUILD (the Windows build folder, whose release
 folder holds veltmoor.exe beside its images), WINEPREFIX (a prefix whose
-server runs: wine_prefix.sh start), and VELTMOOR_FRAME_MATCH
-(wine-frame-match, which renders the Linux frames).
+server runs: wine_prefix.sh start), VELTMOOR_FRAME_MATCH (wine-frame-match,
+which renders the Linux frames) and VELTMOOR_VERSION (the project's version).
 Run one case: wine_test.py WineTest.test_exit_routes
 
 What Wine does differently from a desktop, and the tests allow for: keys sent
@@ -66,16 +67,15 @@ def changed_share(first, second):
 
 
 class WineProgram(Run):
-    """One run of veltmoor.exe under Wine in a folder; output() is all it and
-    Wine printed."""
+    """One run of veltmoor.exe under Wine in a folder (or of the Wine command
+    argv there); output() is all it and Wine printed."""
 
-    def __init__(self, server, folder, debug="-all"):
+    def __init__(self, server, folder, debug="-all", argv=None):
         env = server.env(WINEDEBUG=debug, WINEDLLOVERRIDES="mscoree,mshtml=")
-        super().__init__(["wine", os.path.join(folder, "veltmoor.exe")], folder, env,
+        super().__init__(["wine"] + (argv or [os.path.join(folder, "veltmoor.exe")]), folder, env,
                          with_output=True)
 
     output = Run.stderr
-
 
 
 class WineTest(unittest.TestCase):
@@ -233,6 +233,46 @@ class WineTest(unittest.TestCase):
         self.press(window, "Escape")
         self.assertEndsWithZero(program)
         self.assertNotIn("Unhandled exception", program.output())
+
+    def test_command_line(self):
+        # Started with a standard output (a pipe here, as from a script or a
+        # redirecting prompt), the answer goes there, in text mode.
+        version = os.environ.get("VELTMOOR_VERSION", "")
+        self.assertTrue(version, "set VELTMOOR_VERSION")
+        self.start_server()
+        self.x.watch_maps()
+        env = self.server.env(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        for argv, starts in ((["--version"], "veltmoor %s\r\n" % version),
+                             (["--help", "--version"], "Usage: veltmoor")):
+            with self.subTest(argv=argv):
+                # Files, not pipes: Wine's own processes keep pipes open.
+                with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+                    code = subprocess.call(["wine", EXE] + argv, cwd=self.work, env=env,
+                                           stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                           timeout=60)
+                    out.seek(0)
+                    err.seek(0)
+                    answer, errors = out.read().decode(), err.read().decode()
+                self.assertEqual(code, 0, errors)
+                if argv == ["--version"]:
+                    self.assertEqual(answer, starts)
+                else:
+                    self.assertTrue(answer.startswith(starts), answer)
+                    self.assertIn("--version", answer)
+        self.assertIsNone(self.x.next_mapped(timeout=0.5), "a window was opened")
+        # Started with no standard output and no console (start.exe runs it
+        # detached, as from the desktop): the answer in a box, then exit 0.
+        program = WineProgram(self.server, os.path.dirname(EXE), debug="+msgbox",
+                              argv=["start", "/wait", "veltmoor.exe", "--version"])
+        self.addCleanup(program.stop)
+        box = self.find_window(program, "message box", name="Veltmoor")
+        deadline = time.monotonic() + 10
+        while "MSGBOX_OnInit" not in program.output():
+            self.assertLess(time.monotonic(), deadline, "no trace of the box\n" + program.output())
+            time.sleep(0.05)
+        self.assertIn("veltmoor %s" % version, re.findall(r"MSGBOX_OnInit.*", program.output())[0])
+        self.press(box, "Return")
+        self.assertEqual(program.wait(timeout=20), 0, program.output())
 
     def test_no_opengl(self):
         # No GLX on the display: the window can be made, a GL pixel format

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl_port.h"
+#include "platform/sdl/sdl_port.h"
 
 static char moduleObject;  // its address is the program's module handle
 static char iconObject[2]; // the predefined icons; SDL shows its own
@@ -68,6 +68,8 @@ WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
     // Closing the window reaches the procedure as WM_CLOSE; SDL would add a
     // second, separate quit event for it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The program's main() is our own (platform/entry.cpp), not SDL_main.
+    SDL_SetMainReady();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return 0;
     }

@@ -143,7 +143,3 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
 std::int16_t GetAsyncKeyState(int) {
     return 0;
 }
-
-int main() {
-    return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOW);
-}
