@@ -18,7 +18,8 @@ add_library(scene STATIC
 target_include_directories(scene PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(scene PUBLIC texture ${VELTMOOR_GL} ${VELTMOOR_GLU})
 
-add_library(shell STATIC shell/main_loop.cpp shell/window.cpp shell/window_proc.cpp)
+add_library(shell STATIC shell/main_loop.cpp shell/window.cpp shell/window_proc.cpp
+  shell/options.cpp shell/run_options.cpp shell/fullscreen.cpp)
 target_include_directories(shell PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(shell PUBLIC ${VELTMOOR_GL} ${VELTMOOR_GLU})
 

@@ -18,9 +18,8 @@ void ToggleFullscreen(HWND window) {
         }
         const RECT& area = monitor.rcMonitor;
         SetWindowLongA(window, GWL_STYLE, windowedStyle & ~(LONG)WS_OVERLAPPEDWINDOW);
-        SetWindowPos(window, HWND_TOP, (int)area.left, (int)area.top,
-                     (int)(area.right - area.left), (int)(area.bottom - area.top),
-                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        SetWindowPos(window, HWND_TOP, (int)area.left, (int)area.top, (int)(area.right - area.left),
+                     (int)(area.bottom - area.top), SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
         isFullscreen = 1;
     } else {
         SetWindowLongA(window, GWL_STYLE, windowedStyle);

@@ -48,7 +48,8 @@ static void PrintContextInfo() {
     } else {
         std::printf("Buffers: pixel format %d, %s, %d colour bits (red %d, green %d, blue %d, "
                     "alpha %d), depth %d, stencil %d, accumulation %d, auxiliary %d\n",
-                    format, (got.dwFlags & PFD_DOUBLEBUFFER) ? "double-buffered" : "single-buffered",
+                    format,
+                    (got.dwFlags & PFD_DOUBLEBUFFER) ? "double-buffered" : "single-buffered",
                     got.cColorBits, got.cRedBits, got.cGreenBits, got.cBlueBits, got.cAlphaBits,
                     got.cDepthBits, got.cStencilBits, got.cAccumBits, got.cAuxBuffers);
     }
@@ -105,8 +106,8 @@ void PrintRunSummary(long framesDrawn, const LARGE_INTEGER& start, const LARGE_I
     } else {
         std::sort(readouts, readouts + readoutCount);
         int middle = readoutCount / 2;
-        double median = readoutCount % 2 ? readouts[middle]
-                                         : (readouts[middle - 1] + readouts[middle]) / 2.0;
+        double median =
+            readoutCount % 2 ? readouts[middle] : (readouts[middle - 1] + readouts[middle]) / 2.0;
         std::printf("; title readouts (%d): min %.1f, median %.1f, max %.1f\n", readoutCount,
                     readouts[0], median, readouts[readoutCount - 1]);
     }

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -16,15 +17,18 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_port.h"
+#include "program_icon.h" // generated: kProgramIconSize, kProgramIconPixels
 
 static char moduleObject;  // its address is the program's module handle
 static char iconObject[2]; // the predefined icons; SDL shows its own
+static char programIcon;   // the program's icon resource, number 1: built in
 static char cursorObject;  // the predefined arrow, SDL's default cursor
 
 // The registered class; an empty name means none.
 static char className[128];
 static WNDPROC classProcedure;
 static HINSTANCE classInstance;
+static HICON classIcon;
 
 // The one window, from its creation until DestroyWindow.
 static PlatformWindow window;
@@ -34,8 +38,15 @@ HINSTANCE GetModuleHandleA(const char* moduleName) {
     return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&moduleObject);
 }
 
+// The system's two predefined icons, and the program's own icon (resource 1
+// of its module), which a window of a class with it shows.
 HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
-    if (module || (iconName != IDI_APPLICATION && iconName != IDI_WINLOGO)) {
+    if (module) {
+        return module == GetModuleHandleA(nullptr) && iconName == MAKEINTRESOURCEA(1)
+                   ? reinterpret_cast<HICON>(&programIcon)
+                   : nullptr;
+    }
+    if (iconName != IDI_APPLICATION && iconName != IDI_WINLOGO) {
         return nullptr;
     }
     return reinterpret_cast<HICON>(&iconObject[iconName == IDI_APPLICATION ? 0 : 1]);
@@ -59,12 +70,69 @@ static bool InvisibleFallback() {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// Remembers the class and starts SDL video; 0 when no display is reachable.
+// Whether a socket (or anything) is at this path.
+static bool Exists(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0;
+}
+
+// Whether X11 or Wayland can be reached, as far as their addresses tell
+// without connecting: an X display other than a local ":N" counts as
+// reachable, a local one by its socket; Wayland by its socket (the one
+// WAYLAND_DISPLAY names, wayland-0 by default, in XDG_RUNTIME_DIR). A
+// driver the user names (SDL_VIDEODRIVER) is left to SDL.
+static bool DisplayReachable() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) {
+        return true;
+    }
+    char path[512];
+    const char* x11 = SDL_getenv("DISPLAY");
+    if (x11 && *x11) {
+        const char* number = x11[0] == ':'                        ? x11 + 1
+                             : std::strncmp(x11, "unix:", 5) == 0 ? x11 + 5
+                                                                  : nullptr;
+        if (!number) {
+            return true;
+        }
+        std::snprintf(path, sizeof path, "/tmp/.X11-unix/X%.*s", (int)std::strcspn(number, "."),
+                      number);
+        if (Exists(path)) {
+            return true;
+        }
+    }
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (!wayland || !*wayland) {
+        wayland = "wayland-0";
+    }
+    if (wayland[0] == '/') {
+        return Exists(wayland);
+    }
+    if (runtime && *runtime) {
+        std::snprintf(path, sizeof path, "%s/%s", runtime, wayland);
+        return Exists(path);
+    }
+    return false;
+}
+
+// Remembers the class and starts SDL video; 0 when no display is reachable,
+// after saying so first on standard error when neither X11 nor Wayland is
+// there (SDL and the display libraries may add lines of their own).
 WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc || className[0] ||
         std::strlen(windowClass->lpszClassName) >= sizeof className) {
         return 0;
     }
+    if (!DisplayReachable()) {
+        std::fprintf(stderr, "No display: neither an X11 nor a Wayland display can be reached.\n");
+        std::fflush(stderr);
+    }
+    // The window's class on X11 stays the program's name; on Wayland its
+    // app_id is the desktop entry's id, so desktops pair the two (unless the
+    // user has set SDL's own variables).
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "veltmoor", 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", VELTMOOR_APP_ID, 0);
     // Closing the window reaches the procedure as WM_CLOSE; SDL would add a
     // second, separate quit event for it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -80,6 +148,7 @@ WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
     std::strcpy(className, windowClass->lpszClassName);
     classProcedure = windowClass->lpfnWndProc;
     classInstance = windowClass->hInstance;
+    classIcon = windowClass->hIcon;
     return 1;
 }
 
@@ -93,6 +162,7 @@ BOOL UnregisterClassA(const char* name, HINSTANCE instance) {
     className[0] = '\0';
     classProcedure = nullptr;
     classInstance = nullptr;
+    classIcon = nullptr;
     SdlUnloadGl();
     SDL_Quit();
     return TRUE;
@@ -121,8 +191,7 @@ LRESULT SdlSend(PlatformWindow* target, UINT message, WPARAM wParam, LPARAM lPar
     return target->procedure(target, message, wParam, lParam);
 }
 
-// A client size packed as WM_SIZE wants it, each side held to 0 .. 0xFFFF.
-static LPARAM PackSize(int width, int height) {
+LPARAM SdlPackSize(int width, int height) {
     width = width < 0 ? 0 : (width > 0xFFFF ? 0xFFFF : width);
     height = height < 0 ? 0 : (height > 0xFFFF ? 0xFFFF : height);
     return MAKELPARAM((WORD)width, (WORD)height);
@@ -132,7 +201,7 @@ LPARAM SdlSizeParam(SDL_Window* sdl) {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(sdl, &width, &height);
-    return PackSize(width, height);
+    return SdlPackSize(width, height);
 }
 
 WPARAM SdlActivateParam(SDL_Window* sdl, WORD state) {
@@ -145,9 +214,21 @@ WPARAM SdlActivateParam(SDL_Window* sdl, WORD state) {
 static const Uint32 kWindowFlags =
     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 
+// The window shows the program's icon when its class has it (X11 sets
+// _NET_WM_ICON from it; Wayland desktops take the icon of the desktop entry
+// the app_id names).
 bool SdlMakeNativeWindow(PlatformWindow* target) {
     target->sdl = SDL_CreateWindow(target->title, target->x, target->y, target->width,
                                    target->height, kWindowFlags);
+    if (target->sdl && classIcon == reinterpret_cast<HICON>(&programIcon)) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<unsigned char*>(kProgramIconPixels), kProgramIconSize, kProgramIconSize, 32,
+            kProgramIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(target->sdl, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     return target->sdl != nullptr;
 }
 
@@ -167,11 +248,12 @@ HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int x, int y
     window.y = y;
     window.width = width;
     window.height = height;
+    window.style = (LONG)style;
     window.procedure = classProcedure;
     window.device = PlatformDevice{&window, 0};
     windowLive = true;
     SDL_DisableScreenSaver();
-    SdlSend(&window, WM_SIZE, 0, PackSize(width, height));
+    SdlSend(&window, WM_SIZE, 0, SdlPackSize(width, height));
     return &window;
 }
 

@@ -25,6 +25,7 @@ struct HWND__ {
     PlatformDevice device;
     char title[256]; // longer titles are cut short
     int x, y, width, height;
+    LONG style; // GWL_STYLE: WS_CAPTION off means no frame
 };
 typedef HWND__ PlatformWindow;
 
@@ -52,6 +53,9 @@ void SdlUnloadGl();
 // Our virtual-key code for an SDL key (keys.h): letters and digits by the
 // character the key types on the user's layout.
 int SdlVirtualKey(SDL_Keycode key);
+// The client size in pixels, packed as WM_SIZE wants it, each side held to
+// 0 .. 0xFFFF.
+LPARAM SdlPackSize(int width, int height);
 // Drops queued messages of a window that is going away.
 void SdlForgetMessages(HWND window);
 // Queues a message behind those already waiting, as if an event had made it.
