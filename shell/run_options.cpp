@@ -57,6 +57,7 @@ static void PrintContextInfo() {
 }
 
 void ApplyStartOptions() {
+    readoutCount = 0; // a run's readouts start with its loop
     if (programOptions.vsync >= 0) {
         SetSwapInterval(programOptions.vsync);
     }

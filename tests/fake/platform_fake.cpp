@@ -494,7 +494,7 @@ int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTO
     description->nSize = sizeof(PIXELFORMATDESCRIPTOR);
     description->nVersion = 1;
     description->dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    description->cColorBits = 32;
+    description->cColorBits = 24; // without alpha, as Win32 counts
     description->cRedBits = description->cGreenBits = description->cBlueBits = 8;
     description->cAlphaBits = 8;
     description->cDepthBits = 24;
