@@ -44,6 +44,7 @@ def release_exe():
     return found[0] if len(found) == 1 else ""
 
 
+ICON_TOOL = os.environ.get("VELTMOOR_ICON_TOOL", "")
 EXE = release_exe()
 FRAME_MATCH = os.environ.get("VELTMOOR_FRAME_MATCH", "")
 FIGURE = re.compile(r"^\d+\.\d$")
@@ -273,6 +274,52 @@ class WineTest(unittest.TestCase):
         self.assertIn("veltmoor %s" % version, re.findall(r"MSGBOX_OnInit.*", program.output())[0])
         self.press(box, "Return")
         self.assertEqual(program.wait(timeout=20), 0, program.output())
+
+    def test_frames_summary(self):
+        # --frames 300 ends the run by itself with exit 0 and one summary
+        # line on the standard output it was given, as on Linux.
+        self.start_server()
+        env = self.server.env(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            code = subprocess.call(["wine", EXE, "--frames", "300"], cwd=self.work, env=env,
+                                   stdin=subprocess.DEVNULL, stdout=out, stderr=err, timeout=120)
+            out.seek(0)
+            err.seek(0)
+            lines, errors = out.read().decode().splitlines(), err.read().decode()
+        self.assertEqual(code, 0, errors)
+        self.assertEqual(len(lines), 1, lines)
+        self.assertRegex(lines[0], r"^300 frames in \d+\.\d{3} seconds: \d+\.\d frames per "
+                                   r"second; title readouts \(3\): min \d+\.\d, median "
+                                   r"\d+\.\d, max \d+\.\d\r?$")
+
+    def test_class_icon(self):
+        # The class takes the program's own icon from its resources: Wine's
+        # X11 driver hands the window's icon on as _NET_WM_ICON, here the
+        # generator's 32-pixel picture (the stock icon looks nothing like it).
+        self.assertTrue(os.access(ICON_TOOL, os.X_OK), "set VELTMOOR_ICON_TOOL")
+        self.start_server()
+        program, window = self.start()
+        icon = self.server.run("xprop", "-id", str(window), "-notype", "32c",
+                               "_NET_WM_ICON").decode()
+        values = [int(v) for v in re.findall(r"\d+", icon.split("=", 1)[1])]
+        self.assertEqual(values[:2], [32, 32], icon[:200])
+        png = os.path.join(self.work, "icon.png")
+        subprocess.run([ICON_TOOL, "32", png], check=True)
+        rgba = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], check=True,
+                              capture_output=True).stdout
+        got = values[2:2 + 32 * 32]
+        # Channel by channel (Wine may premultiply or round transparent pixels).
+        worst = 0
+        for i, pixel in enumerate(got):
+            a = rgba[4 * i + 3]
+            if a < 16:
+                continue
+            mine = (rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], a)
+            theirs = ((pixel >> 16) & 255, (pixel >> 8) & 255, pixel & 255, pixel >> 24)
+            worst = max(worst, max(abs(x - y) for x, y in zip(mine, theirs)))
+        self.assertLessEqual(worst, 8, "the window's icon is not the program's")
+        self.press(window, "Escape")
+        self.assertEndsWithZero(program)
 
     def test_no_opengl(self):
         # No GLX on the display: the window can be made, a GL pixel format
