@@ -175,10 +175,16 @@ class InstallTest(unittest.TestCase):
         for name, (argv, cwd) in starts.items():
             with self.subTest(start=name):
                 self.assertTrue(is_textured(show(self, argv, cwd)), "the star walls are untextured")
-        # The program itself started away from its images draws flat walls:
-        # the check above sees the difference.
+        # The program itself started in another folder finds the images in
+        # the installed data folder; a copy of it alone in a folder (no data
+        # folder beside it) draws flat walls, which the check sees.
         program = installed("libexec", "veltmoor", "veltmoor")
-        self.assertFalse(is_textured(show(self, [program], elsewhere)))
+        self.assertTrue(is_textured(show(self, [program], elsewhere)),
+                        "the program did not find the installed images")
+        alone = os.path.join(elsewhere, "alone")
+        os.makedirs(alone)
+        shutil.copy(program, alone)
+        self.assertFalse(is_textured(show(self, [os.path.join(alone, "veltmoor")], elsewhere)))
 
     def broken_copy(self):
         """A copy of the installed tree whose program needs an SDL library
