@@ -3,9 +3,9 @@
 # file names, before it includes this one:
 #   VELTMOOR_GL, VELTMOOR_GLU  the OpenGL and GLU libraries to link
 #   VELTMOOR_ANSWER_SOURCE     the files that show the command line's answer and
-#                              find the image folders
-#                              on this system (platform/standard_output.cpp,
-#                              platform/windows/standard_output.cpp)
+#                              find the image folders on this system
+#                              (platform/standard_output.cpp and
+#                              image_folders.cpp, or those in platform/windows/)
 # A program links shell, scene and entry, plus its port: the SDL port, the
 # null port, or on Windows the system itself.
 

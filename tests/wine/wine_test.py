@@ -30,6 +30,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -45,6 +46,7 @@ def release_exe():
 
 
 ICON_TOOL = os.environ.get("VELTMOOR_ICON_TOOL", "")
+SOURCE = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 EXE = release_exe()
 FRAME_MATCH = os.environ.get("VELTMOOR_FRAME_MATCH", "")
 FIGURE = re.compile(r"^\d+\.\d$")
@@ -274,6 +276,26 @@ class WineTest(unittest.TestCase):
         self.assertIn("veltmoor %s" % version, re.findall(r"MSGBOX_OnInit.*", program.output())[0])
         self.press(box, "Return")
         self.assertEqual(program.wait(timeout=20), 0, program.output())
+
+    def test_release_zip(self):
+        # The zip carries the licence with the program (the MIT notice goes
+        # with every copy), its files dated the release date, and a
+        # README.txt that Notepad shows without long lines.
+        date = os.environ.get("VELTMOOR_RELEASE_DATE", "")
+        self.assertTrue(date, "set VELTMOOR_RELEASE_DATE")
+        folder = os.path.dirname(EXE)
+        with zipfile.ZipFile(folder + ".zip") as release:
+            names = {os.path.basename(info.filename): info for info in release.infolist()}
+            self.assertEqual(sorted(names), sorted(["veltmoor.exe", "rocket.bmp", "fire.bmp",
+                                                    "stars.bmp", "README.txt", "LICENSE.txt"]))
+            for name, info in names.items():
+                self.assertEqual("%04d-%02d-%02d" % info.date_time[:3], date, name)
+            licence = release.read(names["LICENSE.txt"].filename).decode()
+            readme = release.read(names["README.txt"].filename).decode()
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as f:
+            self.assertEqual(licence, f.read().replace("\n", "\r\n"))
+        for number, line in enumerate(readme.split("\r\n"), 1):
+            self.assertLessEqual(len(line), 79, "README.txt line %d" % number)
 
     def test_frames_summary(self):
         # --frames 300 ends the run by itself with exit 0 and one summary
