@@ -3,6 +3,10 @@
 // (so the GL calls go nowhere), no message ever arrives, the keys are up and
 // message boxes go to standard error. The loop runs until the process is
 // killed.
+//
+// Models of Win32: only the results of success and a high-resolution
+// counter (nanoseconds of the steady clock). Does not model: any window,
+// message, key state or OpenGL context.
 
 #include <chrono>
 #include <cstdio>

@@ -4,11 +4,23 @@
 // The class owns SDL's video subsystem: registering it starts SDL video,
 // unregistering it unloads OpenGL and shuts SDL down. There is at most one
 // class and one window.
+//
+// Models of Win32: class registration and its refusal of a second class;
+// CreateWindowExA sending WM_SIZE before it returns; ShowWindow sending
+// WM_ACTIVATE and returning the earlier visibility; DestroyWindow sending
+// WM_DESTROY; SetWindowTextA; MessageBoxA returning IDOK only once the box
+// is dismissed; the high-resolution counter. Does not model: more than one
+// class or window; the creation messages other than WM_SIZE (WM_NCCREATE,
+// WM_CREATE, WM_MOVE, WM_SHOWWINDOW); a window frame (AdjustWindowRectEx
+// adds none, the window manager draws it); real icons and cursors (named
+// placeholders, but for the program's own icon, resource 1 of its module,
+// which is built in and shown by a window of a class that has it); message
+// boxes with other buttons or results than OK.
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <sys/stat.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,33 +29,21 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_port.h"
-#include "program_icon.h" // generated: kProgramIconSize, kProgramIconPixels
 
 static char moduleObject;  // its address is the program's module handle
 static char iconObject[2]; // the predefined icons; SDL shows its own
-static char programIcon;   // the program's icon resource, number 1: built in
 static char cursorObject;  // the predefined arrow, SDL's default cursor
-
-// The registered class; an empty name means none.
-static char className[128];
-static WNDPROC classProcedure;
-static HINSTANCE classInstance;
-static HICON classIcon;
-
-// The one window, from its creation until DestroyWindow.
-static PlatformWindow window;
-static bool windowLive;
 
 HINSTANCE GetModuleHandleA(const char* moduleName) {
     return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&moduleObject);
 }
 
 // The system's two predefined icons, and the program's own icon (resource 1
-// of its module), which a window of a class with it shows.
+// of its module).
 HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
     if (module) {
         return module == GetModuleHandleA(nullptr) && iconName == MAKEINTRESOURCEA(1)
-                   ? reinterpret_cast<HICON>(&programIcon)
+                   ? SdlProgramIcon()
                    : nullptr;
     }
     if (iconName != IDI_APPLICATION && iconName != IDI_WINLOGO) {
@@ -70,7 +70,7 @@ static bool InvisibleFallback() {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// Whether a socket (or anything) is at this path.
+// Whether anything (a socket) is at this path.
 static bool Exists(const char* path) {
     struct stat info;
     return stat(path, &info) == 0;
@@ -120,8 +120,9 @@ static bool DisplayReachable() {
 // after saying so first on standard error when neither X11 nor Wayland is
 // there (SDL and the display libraries may add lines of their own).
 WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
-    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc || className[0] ||
-        std::strlen(windowClass->lpszClassName) >= sizeof className) {
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc ||
+        sdlPort.className[0] ||
+        std::strlen(windowClass->lpszClassName) >= sizeof sdlPort.className) {
         return 0;
     }
     if (!DisplayReachable()) {
@@ -145,24 +146,24 @@ WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 0;
     }
-    std::strcpy(className, windowClass->lpszClassName);
-    classProcedure = windowClass->lpfnWndProc;
-    classInstance = windowClass->hInstance;
-    classIcon = windowClass->hIcon;
+    std::strcpy(sdlPort.className, windowClass->lpszClassName);
+    sdlPort.classProcedure = windowClass->lpfnWndProc;
+    sdlPort.classInstance = windowClass->hInstance;
+    sdlPort.classIcon = windowClass->hIcon;
     return 1;
 }
 
 // Forgets the class and shuts SDL down; FALSE for an unknown class or while
 // its window still exists.
 BOOL UnregisterClassA(const char* name, HINSTANCE instance) {
-    if (!name || !className[0] || std::strcmp(name, className) != 0 || instance != classInstance ||
-        windowLive) {
+    if (!name || !sdlPort.className[0] || std::strcmp(name, sdlPort.className) != 0 ||
+        instance != sdlPort.classInstance || sdlPort.windowLive) {
         return FALSE;
     }
-    className[0] = '\0';
-    classProcedure = nullptr;
-    classInstance = nullptr;
-    classIcon = nullptr;
+    sdlPort.className[0] = '\0';
+    sdlPort.classProcedure = nullptr;
+    sdlPort.classInstance = nullptr;
+    sdlPort.classIcon = nullptr;
     SdlUnloadGl();
     SDL_Quit();
     return TRUE;
@@ -175,73 +176,17 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
     return rect ? TRUE : FALSE;
 }
 
-PlatformWindow* SdlWindowOf(HWND handle) {
-    return windowLive && handle == &window ? &window : nullptr;
-}
-
-PlatformWindow* SdlWindowById(Uint32 windowId) {
-    return windowLive && window.sdl && SDL_GetWindowID(window.sdl) == windowId ? &window : nullptr;
-}
-
-PlatformWindow* SdlOnlyWindow() {
-    return windowLive ? &window : nullptr;
-}
-
-LRESULT SdlSend(PlatformWindow* target, UINT message, WPARAM wParam, LPARAM lParam) {
-    return target->procedure(target, message, wParam, lParam);
-}
-
-LPARAM SdlPackSize(int width, int height) {
-    width = width < 0 ? 0 : (width > 0xFFFF ? 0xFFFF : width);
-    height = height < 0 ? 0 : (height > 0xFFFF ? 0xFFFF : height);
-    return MAKELPARAM((WORD)width, (WORD)height);
-}
-
-LPARAM SdlSizeParam(SDL_Window* sdl) {
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(sdl, &width, &height);
-    return SdlPackSize(width, height);
-}
-
-WPARAM SdlActivateParam(SDL_Window* sdl, WORD state) {
-    bool minimised = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED) != 0;
-    return (WPARAM)MAKELPARAM(state, minimised ? 1 : 0);
-}
-
-// Hidden until ShowWindow; ALLOW_HIGHDPI: the drawable has the screen's
-// pixels (a scaled Wayland output gives twice the window size).
-static const Uint32 kWindowFlags =
-    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-
-// The window shows the program's icon when its class has it (X11 sets
-// _NET_WM_ICON from it; Wayland desktops take the icon of the desktop entry
-// the app_id names).
-bool SdlMakeNativeWindow(PlatformWindow* target) {
-    target->sdl = SDL_CreateWindow(target->title, target->x, target->y, target->width,
-                                   target->height, kWindowFlags);
-    if (target->sdl && classIcon == reinterpret_cast<HICON>(&programIcon)) {
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<unsigned char*>(kProgramIconPixels), kProgramIconSize, kProgramIconSize, 32,
-            kProgramIconSize * 4, SDL_PIXELFORMAT_RGBA32);
-        if (icon) {
-            SDL_SetWindowIcon(target->sdl, icon);
-            SDL_FreeSurface(icon);
-        }
-    }
-    return target->sdl != nullptr;
-}
-
 // Keeps the window record and sends WM_SIZE with the client size asked for
 // before it returns. The native window follows from the pixel format (see
 // SdlMakeNativeWindow), since SDL on X11 fixes a window's visual, and with it
 // its buffers, when it makes the window.
 HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int x, int y, int width,
                      int height, HWND, HMENU, HINSTANCE, LPVOID) {
-    if (!name || !className[0] || std::strcmp(name, className) != 0 || windowLive ||
-        !(style & WS_OVERLAPPEDWINDOW)) {
+    if (!name || !sdlPort.className[0] || std::strcmp(name, sdlPort.className) != 0 ||
+        sdlPort.windowLive || !(style & WS_OVERLAPPEDWINDOW)) {
         return nullptr;
     }
+    PlatformWindow& window = sdlPort.window;
     window = PlatformWindow{};
     std::snprintf(window.title, sizeof window.title, "%s", title ? title : "");
     window.x = x;
@@ -249,9 +194,9 @@ HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int x, int y
     window.width = width;
     window.height = height;
     window.style = (LONG)style;
-    window.procedure = classProcedure;
+    window.procedure = sdlPort.classProcedure;
     window.device = PlatformDevice{&window, 0};
-    windowLive = true;
+    sdlPort.windowLive = true;
     SDL_DisableScreenSaver();
     SdlSend(&window, WM_SIZE, 0, SdlPackSize(width, height));
     return &window;
@@ -310,7 +255,7 @@ BOOL DestroyWindow(HWND handle) {
         SDL_DestroyWindow(target->sdl);
     }
     *target = PlatformWindow{};
-    windowLive = false;
+    sdlPort.windowLive = false;
     SDL_EnableScreenSaver();
     return TRUE;
 }
@@ -334,16 +279,12 @@ BOOL SetWindowTextA(HWND handle, const char* text) {
 // user's dismissal: the handler ends the box's process, SDL's wait returns,
 // and the run goes on to the exit code it would have had. Boxes that come
 // after such a signal are only written to standard error. The box's process
-// also dies with ours, whatever ends us.
-static volatile sig_atomic_t boxUp;        // set while a box is being shown
-static volatile sig_atomic_t endRequested; // a signal has dismissed a box
-static pid_t boxOwner;                     // our own process id
-static char childrenPath[64];              // lists the main thread's children
+// also dies with ours, whatever ends us. The box's state is in sdlPort.
 
 // Kills every child of the main thread: while a box is up, the box's process
 // is the only one. Async-signal-safe calls only.
 static void EndBoxProcesses() {
-    int list = open(childrenPath, O_RDONLY | O_CLOEXEC);
+    int list = open(sdlPort.childrenPath, O_RDONLY | O_CLOEXEC);
     if (list < 0) {
         return;
     }
@@ -364,7 +305,7 @@ static void EndBoxProcesses() {
 // SIGINT and SIGTERM while a box is up.
 static void DismissBox(int) {
     int savedErrno = errno;
-    endRequested = 1;
+    sdlPort.endRequested = 1;
     EndBoxProcesses();
     errno = savedErrno;
 }
@@ -373,13 +314,13 @@ static void DismissBox(int) {
 // process takes the default action on signals sent to the whole group, dies
 // with us, and does not start at all once a signal has asked us to end.
 static void BoxProcessStarts() {
-    if (!boxUp) {
+    if (!sdlPort.boxUp) {
         return;
     }
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (endRequested || getppid() != boxOwner) {
+    if (sdlPort.endRequested || getppid() != sdlPort.boxOwner) {
         _exit(1);
     }
 }
@@ -389,16 +330,15 @@ static void BoxProcessStarts() {
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     std::fflush(stderr);
-    if (endRequested) {
+    if (sdlPort.endRequested) {
         return IDOK;
     }
-    static bool handlerInstalled;
-    if (!handlerInstalled) {
-        handlerInstalled = pthread_atfork(nullptr, nullptr, BoxProcessStarts) == 0;
+    if (!sdlPort.boxHandlerInstalled) {
+        sdlPort.boxHandlerInstalled = pthread_atfork(nullptr, nullptr, BoxProcessStarts) == 0;
     }
-    boxOwner = getpid();
-    std::snprintf(childrenPath, sizeof childrenPath, "/proc/%d/task/%d/children", (int)boxOwner,
-                  (int)boxOwner);
+    sdlPort.boxOwner = getpid();
+    std::snprintf(sdlPort.childrenPath, sizeof sdlPort.childrenPath, "/proc/%d/task/%d/children",
+                  (int)sdlPort.boxOwner, (int)sdlPort.boxOwner);
 
     Uint32 flags =
         (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
@@ -413,10 +353,10 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     struct sigaction interrupt, terminate;
     sigaction(SIGINT, &dismiss, &interrupt);
     sigaction(SIGTERM, &dismiss, &terminate);
-    boxUp = 1;
+    sdlPort.boxUp = 1;
     SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "",
                              parent ? parent->sdl : nullptr);
-    boxUp = 0;
+    sdlPort.boxUp = 0;
     sigaction(SIGINT, &interrupt, nullptr);
     sigaction(SIGTERM, &terminate, nullptr);
     return IDOK; // the only button, or a signal that stood for it

@@ -7,6 +7,14 @@
 // them: that it can be made is the proof that the display offers such a
 // format, and SetPixelFormat then only fixes the format. OpenGL is loaded by
 // that first choice and stays loaded until the class is unregistered.
+//
+// Models of Win32 and WGL: the window's own device context (CS_OWNDC, so
+// ReleaseDC changes nothing); ChoosePixelFormat giving the closest format
+// with at least the buffers asked for; a pixel format set once per device;
+// wglCreateContext leaving the current context as it was; wglMakeCurrent
+// with no context; SwapBuffers. Does not model: enumerating formats
+// (DescribePixelFormat; there is one, number 1); colour depths other than
+// 16, 24 and 32 bits, overlay planes or auxiliary buffers; shared contexts.
 
 #include <cstring>
 
@@ -77,23 +85,14 @@ static void SetGlAttributes(const PIXELFORMATDESCRIPTOR* request) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 
-static bool glLoaded; // by this port, once; SDL counts the loads of its GL windows
-
-void SdlUnloadGl() {
-    if (glLoaded) {
-        SDL_GL_UnloadLibrary();
-        glLoaded = false;
-    }
-}
-
 // Makes the window's native window with the buffers of the request; false
 // when OpenGL does not load (on X11 the server must have GLX) or the display
 // has no matching visual (X11) or EGL configuration (Wayland).
 static bool MakeGlWindow(PlatformWindow* window, const PIXELFORMATDESCRIPTOR* request) {
-    if (!glLoaded && SDL_GL_LoadLibrary(nullptr) != 0) {
+    if (!sdlPort.glLoaded && SDL_GL_LoadLibrary(nullptr) != 0) {
         return false;
     }
-    glLoaded = true;
+    sdlPort.glLoaded = true;
     SetGlAttributes(request);
     return SdlMakeNativeWindow(window);
 }

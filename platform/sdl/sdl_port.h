@@ -1,9 +1,19 @@
 // sdl_port.h -- what the files of the SDL port share: the window record
-// behind a HWND and the helpers that cross file boundaries.
-// Only the SDL port (platform/sdl/) and its own tests include this header.
+// behind a HWND, the port's one state record, and the helpers that cross
+// file boundaries. Only the SDL port (platform/sdl/) and its own tests
+// include this header.
+//
+// The files call one way only, never back: platform_sdl.cpp (class, window,
+// boxes, counter) calls sdl_messages.cpp (the queue), which calls
+// sdl_keys.cpp (key codes); sdl_context.cpp (device and GL context) and
+// sdl_window_place.cpp (style, place, monitors) call none of them; and all of
+// them call sdl_port.cpp, which calls none.
 #pragma once
 
 #include <SDL.h>
+#include <sys/types.h>
+
+#include <csignal>
 
 #include "platform/message_record.h"
 #include "platform/platform.h"
@@ -25,12 +35,52 @@ struct HWND__ {
     PlatformDevice device;
     char title[256]; // longer titles are cut short
     int x, y, width, height;
-    LONG style; // GWL_STYLE: WS_CAPTION off means no frame
+    LONG style; // GWL_STYLE: without WS_CAPTION the window has no frame
 };
 typedef HWND__ PlatformWindow;
 
 // The code a key with no virtual-key code of its own gets in key messages.
 const int kSdlUnnamedKey = 0xFF;
+
+// Places in the message queue's ring.
+const int kSdlQueueSize = 1024;
+
+// Everything the port holds between calls, in one record (sdlPort). Each
+// part is written by the file named beside it and read through the helpers
+// below elsewhere.
+struct SdlPortState {
+    // The registered class; an empty name means none (platform_sdl.cpp).
+    char className[128];
+    WNDPROC classProcedure;
+    HINSTANCE classInstance;
+    HICON classIcon; // a window of the class shows it when it is SdlProgramIcon()
+
+    // The one window, from its creation until DestroyWindow (platform_sdl.cpp).
+    PlatformWindow window;
+    bool windowLive;
+
+    // OpenGL loaded by this port, once; SDL counts the loads of its GL
+    // windows (sdl_context.cpp, unloaded by SdlUnloadGl).
+    bool glLoaded;
+
+    // The message queue: a ring, oldest message at first (sdl_messages.cpp).
+    MSG queue[kSdlQueueSize];
+    int first;
+    int queued;
+    bool quitPosted;
+    int quitCode;
+
+    // Message boxes (platform_sdl.cpp); the first two are read and written
+    // by signal handlers.
+    volatile sig_atomic_t boxUp;        // set while a box is being shown
+    volatile sig_atomic_t endRequested; // a signal has dismissed a box
+    pid_t boxOwner;                     // our own process id
+    char childrenPath[64];              // lists the main thread's children
+    bool boxHandlerInstalled;           // the fork handler is in place
+};
+extern SdlPortState sdlPort;
+
+// ---- sdl_port.cpp: the window record and the native window ----
 
 // The live window a handle names, or null for null or stale handles.
 PlatformWindow* SdlWindowOf(HWND window);
@@ -40,22 +90,30 @@ PlatformWindow* SdlWindowById(Uint32 windowId);
 PlatformWindow* SdlOnlyWindow();
 // Runs the window's procedure at once (a sent message, not a queued one).
 LRESULT SdlSend(PlatformWindow* window, UINT message, WPARAM wParam, LPARAM lParam);
+// A client size packed as WM_SIZE wants it, each side held to 0 .. 0xFFFF.
+LPARAM SdlPackSize(int width, int height);
 // The client size in pixels (the drawable size), packed as WM_SIZE wants it.
 LPARAM SdlSizeParam(SDL_Window* sdl);
 // The WM_ACTIVATE wParam: the given state, with the minimised flag set when
 // the window is minimised now.
 WPARAM SdlActivateParam(SDL_Window* sdl, WORD state);
+// The handle of the program's own icon (built in), as LoadIconA gives it.
+HICON SdlProgramIcon();
 // Makes the window's native window, hidden, from its record, with the GL
-// attributes set now; false when the display offers no such window.
+// attributes set now, and the program's icon when the class has it; false
+// when the display offers no such window.
 bool SdlMakeNativeWindow(PlatformWindow* window);
 // Unloads OpenGL if a pixel format loaded it; called as SDL video stops.
 void SdlUnloadGl();
+
+// ---- sdl_keys.cpp ----
+
 // Our virtual-key code for an SDL key (keys.h): letters and digits by the
 // character the key types on the user's layout.
 int SdlVirtualKey(SDL_Keycode key);
-// The client size in pixels, packed as WM_SIZE wants it, each side held to
-// 0 .. 0xFFFF.
-LPARAM SdlPackSize(int width, int height);
+
+// ---- sdl_messages.cpp ----
+
 // Drops queued messages of a window that is going away.
 void SdlForgetMessages(HWND window);
 // Queues a message behind those already waiting, as if an event had made it.

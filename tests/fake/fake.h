@@ -1,4 +1,4 @@
-// fake.h -- the scriptable platform port that tests link instead of SDL.
+// fake.h -- the scriptable platform port that tests link instead of a real one.
 //
 // It records every platform call in order, can make any one operation fail,
 // queues messages, holds key states, drives the counter and captures message

@@ -129,6 +129,16 @@ class WineTest(unittest.TestCase):
             self.assertLess(time.monotonic(), deadline, "no " + what + "\n" + program.output())
             time.sleep(0.02)
 
+    def find_box(self, program, caption):
+        """The program's message box with that caption, once Wine's trace
+        (WINEDEBUG=+msgbox) holds its text."""
+        box = self.find_window(program, "message box", name=caption)
+        deadline = time.monotonic() + 10
+        while "MSGBOX_OnInit" not in program.output():
+            self.assertLess(time.monotonic(), deadline, "no trace of the box\n" + program.output())
+            time.sleep(0.05)
+        return box
+
     def wait_for_figure(self, window, timeout=30):
         """Waits, polling closely, until the title shows its first figure."""
         deadline = time.monotonic() + timeout
@@ -268,11 +278,7 @@ class WineTest(unittest.TestCase):
         program = WineProgram(self.server, os.path.dirname(EXE), debug="+msgbox",
                               argv=["start", "/wait", "veltmoor.exe", "--version"])
         self.addCleanup(program.stop)
-        box = self.find_window(program, "message box", name="Veltmoor")
-        deadline = time.monotonic() + 10
-        while "MSGBOX_OnInit" not in program.output():
-            self.assertLess(time.monotonic(), deadline, "no trace of the box\n" + program.output())
-            time.sleep(0.05)
+        box = self.find_box(program, "Veltmoor")
         self.assertIn("veltmoor %s" % version, re.findall(r"MSGBOX_OnInit.*", program.output())[0])
         self.press(box, "Return")
         self.assertEqual(program.wait(timeout=20), 0, program.output())
@@ -350,11 +356,7 @@ class WineTest(unittest.TestCase):
         self.start_server(options=["-extension", "GLX"])
         program = WineProgram(self.server, os.path.dirname(EXE), debug="+msgbox")
         self.addCleanup(program.stop)
-        box = self.find_window(program, "message box", name="Error")
-        deadline = time.monotonic() + 10
-        while "MSGBOX_OnInit" not in program.output():
-            self.assertLess(time.monotonic(), deadline, "no trace of the box\n" + program.output())
-            time.sleep(0.05)
+        box = self.find_box(program, "Error")
         self.assertIsNone(program.wait(timeout=1), "the program did not wait for the box")
         self.press(box, "Return")
         code = program.wait(timeout=20)
