@@ -247,6 +247,20 @@ class WineTest(unittest.TestCase):
         self.assertEndsWithZero(program)
         self.assertNotIn("Unhandled exception", program.output())
 
+    def test_images_from_own_folder(self):
+        # Started in a folder without images, the program takes them from its
+        # own folder: its first frames are the textured ones.
+        self.assertTrue(os.access(FRAME_MATCH, os.X_OK), "set VELTMOOR_FRAME_MATCH")
+        elsewhere = os.path.join(self.work, "elsewhere")
+        os.makedirs(elsewhere)
+        self.start_server()
+        program = WineProgram(self.server, elsewhere, argv=[EXE])
+        self.addCleanup(program.stop)
+        window = self.find_window(program, "the program's window")
+        self.assertFirstFramesMatch(program, window, os.path.dirname(EXE))
+        self.press(window, "Escape")
+        self.assertEndsWithZero(program)
+
     def test_command_line(self):
         # Started with a standard output (a pipe here, as from a script or a
         # redirecting prompt), the answer goes there, in text mode.
