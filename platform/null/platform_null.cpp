@@ -6,7 +6,8 @@
 //
 // Models of Win32: only the results of success and a high-resolution
 // counter (nanoseconds of the steady clock). Does not model: any window,
-// message, key state or OpenGL context.
+// message, key state or OpenGL context; a window style, place or monitor
+// (a fixed 1000 x 400); a pixel format's buffers; any WGL extension.
 
 #include <chrono>
 #include <cstdio>

@@ -12,9 +12,12 @@
 // ReleaseDC changes nothing); ChoosePixelFormat giving the closest format
 // with at least the buffers asked for; a pixel format set once per device;
 // wglCreateContext leaving the current context as it was; wglMakeCurrent
-// with no context; SwapBuffers. Does not model: enumerating formats
-// (DescribePixelFormat; there is one, number 1); colour depths other than
-// 16, 24 and 32 bits, overlay planes or auxiliary buffers; shared contexts.
+// with no context; SwapBuffers; GetPixelFormat; DescribePixelFormat of the
+// one format, number 1, with the buffers the current context has; the
+// wglSwapIntervalEXT extension through wglGetProcAddress (SDL sets the swap
+// interval), other names the driver's own functions. Does not model:
+// enumerating formats; colour depths other than 16, 24 and 32 bits, overlay
+// planes or auxiliary buffers; shared contexts.
 
 #include <cstring>
 
