@@ -22,7 +22,7 @@ import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 from wayland_session import (Folder, Program, Sway, as_user, base_env, wait_for)
-from xsession import XConnection, XServer  # noqa: E402 (found through wayland_session)
+from xsession import Run, XConnection, XServer  # noqa: E402 (found through wayland_session)
 
 PROGRAM = os.environ.get("VELTMOOR", "")
 PROBE = os.environ.get("VELTMOOR_FRAME_PROBE", "")
@@ -149,6 +149,21 @@ class SwayTest(unittest.TestCase):
         self.keep(sway.screenshot(self.rect(window)), "sway-scale-1")
         sway.message("[app_id=io.github.veltmoor.Veltmoor] kill")
         self.assertExitsWithZero(program)
+
+    def test_vsync(self):
+        # On Wayland (EGL) the driver has swap control: either setting is
+        # taken without a word, and the run ends by itself with its summary.
+        sway = self.session(keyboard=False)
+        for value in ("on", "off"):
+            with self.subTest(vsync=value):
+                program = Run(as_user([self.folder.program, "--vsync", value, "--frames", "120"]),
+                              self.folder.app, sway.client_env(SDL_VIDEODRIVER="wayland"),
+                              with_output=True)
+                self.addCleanup(program.stop)
+                self.assertEqual(program.wait(timeout=60), 0, program.stderr())
+                output = program.stderr()
+                self.assertNotIn("swap control", output)
+                self.assertRegex(output, r"(?m)^120 frames in ")
 
     def test_held_keys(self):
         """A short held key flies the camera the way the key says: the picture
