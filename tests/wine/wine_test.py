@@ -274,9 +274,12 @@ class WineTest(unittest.TestCase):
             with self.subTest(argv=argv):
                 # Files, not pipes: Wine's own processes keep pipes open.
                 with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-                    code = subprocess.call(["wine", EXE] + argv, cwd=self.work, env=env,
-                                           stdin=subprocess.DEVNULL, stdout=out, stderr=err,
-                                           timeout=60)
+                    try:
+                        code = subprocess.call(["wine", EXE] + argv, cwd=self.work, env=env,
+                                               stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                               timeout=30)
+                    except subprocess.TimeoutExpired:
+                        self.fail("no answer within 30 s: the program started instead")
                     out.seek(0)
                     err.seek(0)
                     answer, errors = out.read().decode(), err.read().decode()
@@ -286,7 +289,8 @@ class WineTest(unittest.TestCase):
                 else:
                     self.assertTrue(answer.startswith(starts), answer)
                     self.assertIn("--version", answer)
-        self.assertIsNone(self.x.next_mapped(timeout=0.5), "a window was opened")
+        time.sleep(0.5)
+        self.assertEqual(self.x.windows_so_far()[1], [], "a window was opened")
         # Started with no standard output and no console (start.exe runs it
         # detached, as from the desktop): the answer in a box, then exit 0.
         program = WineProgram(self.server, os.path.dirname(EXE), debug="+msgbox",
