@@ -10,8 +10,9 @@
 // client size under the style), one 1920 x 1080 monitor, one pixel format
 // described as double-buffered 8-bit RGBA with 24-bit depth, and the
 // wglSwapIntervalEXT extension (logged as a call). Does not model: windows,
-// device or GL contexts (handles name dummies); WM_DESTROY; Win32's order of retrieval (one queue: posted messages and
-// the quit request in the order posted, a key's WM_CHAR next after it);
+// device or GL contexts (handles name dummies); WM_DESTROY; Win32's order of
+// retrieval (one queue: posted messages and the quit request in the order
+// posted, a key's WM_CHAR next after it);
 // the frame of any particular system (8 pixels, a 31-pixel caption).
 
 #include <deque>
