@@ -2,9 +2,10 @@
 # subsystem, and the program's entry with its command line. The including
 # file names, before it includes this one:
 #   VELTMOOR_GL, VELTMOOR_GLU  the OpenGL and GLU libraries to link
-#   VELTMOOR_ANSWER_SOURCE     the file that shows the command line's answer
-#                              on this system (platform/standard_output.cpp,
-#                              platform/windows/standard_output.cpp)
+#   VELTMOOR_ANSWER_SOURCE     the files that show the command line's answer and
+#                              find the image folders on this system
+#                              (platform/standard_output.cpp and
+#                              image_folders.cpp, or those in platform/windows/)
 # A program links shell, scene and entry, plus its port: the SDL port, the
 # null port, or on Windows the system itself.
 
@@ -18,7 +19,8 @@ add_library(scene STATIC
 target_include_directories(scene PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(scene PUBLIC texture ${VELTMOOR_GL} ${VELTMOOR_GLU})
 
-add_library(shell STATIC shell/main_loop.cpp shell/window.cpp shell/window_proc.cpp)
+add_library(shell STATIC shell/main_loop.cpp shell/window.cpp shell/window_proc.cpp
+  shell/options.cpp shell/run_options.cpp shell/fullscreen.cpp)
 target_include_directories(shell PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(shell PUBLIC ${VELTMOOR_GL} ${VELTMOOR_GLU})
 
@@ -26,4 +28,5 @@ target_link_libraries(shell PUBLIC ${VELTMOOR_GL} ${VELTMOOR_GLU})
 # program always has this main() (on Windows, not the C runtime's own).
 add_library(entry OBJECT platform/entry.cpp platform/command_line.cpp ${VELTMOOR_ANSWER_SOURCE})
 target_include_directories(entry PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(entry PUBLIC texture)
 target_compile_definitions(entry PRIVATE VELTMOOR_VERSION="${PROJECT_VERSION}")

@@ -6,7 +6,8 @@
 # of a native build (VELTMOOR_NATIVE_BUILD; scripts/build-windows.sh makes it).
 #
 # Result: the release folder veltmoor-VERSION-windows-x64/ (veltmoor.exe, the
-# three images, README.txt) and its zip, both in the build folder.
+# three images, README.txt, LICENSE.txt) and its zip, both in the build
+# folder; the zip's files carry the release date (the same bytes every build).
 
 set(VELTMOOR_NATIVE_BUILD "" CACHE PATH
     "A native build of Veltmoor whose veltmoor-images and veltmoor-icon are built")
@@ -36,7 +37,7 @@ set(release_zip ${CMAKE_BINARY_DIR}/${release_name}.zip)
 
 set(VELTMOOR_GL opengl32)
 set(VELTMOOR_GLU glu32)
-set(VELTMOOR_ANSWER_SOURCE platform/windows/standard_output.cpp)
+set(VELTMOOR_ANSWER_SOURCE platform/windows/standard_output.cpp platform/windows/image_folders.cpp)
 include(cmake/libraries.cmake)
 
 # ---- resources: icon from the native generator, version, manifest ----
@@ -79,14 +80,16 @@ add_custom_command(OUTPUT ${release_images}
   VERBATIM)
 # Windows line ends, so Notepad of any age shows it as written.
 configure_file(windows/README.txt ${release_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
-set(release_files veltmoor.exe rocket.bmp fire.bmp stars.bmp README.txt)
+# The licence, whose notice must go with every copy.
+configure_file(LICENSE ${release_dir}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+set(release_files veltmoor.exe rocket.bmp fire.bmp stars.bmp README.txt LICENSE.txt)
 list(TRANSFORM release_files PREPEND ${release_name}/ OUTPUT_VARIABLE zip_members)
 add_custom_command(OUTPUT ${release_zip}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${release_zip}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${release_zip} --format=zip "--mtime=2000-01-01 00:00:00 UTC"
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${release_zip} --format=zip "--mtime=${VELTMOOR_RELEASE_DATE} 00:00:00 UTC"
           ${zip_members}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS veltmoor ${release_images} ${release_dir}/README.txt
+  DEPENDS veltmoor ${release_images} ${release_dir}/README.txt ${release_dir}/LICENSE.txt
   COMMENT "Packing ${release_name}.zip"
   VERBATIM)
 add_custom_target(release ALL DEPENDS ${release_zip})

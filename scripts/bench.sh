@@ -21,7 +21,7 @@ bench=$build/bench
 run=$build/run
 
 "$repo/scripts/deps.sh" test
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" --target bench -j "$(nproc)" >/dev/null
 rm -rf "$out"
 mkdir -p "$out"

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$build"
+cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF
 cmake --build "$build" -j"$(nproc)" --target veltmoor
 
 cd "$build/run"

@@ -15,12 +15,15 @@
 // class or window; the creation messages other than WM_SIZE (WM_NCCREATE,
 // WM_CREATE, WM_MOVE, WM_SHOWWINDOW); a window frame (AdjustWindowRectEx
 // adds none, the window manager draws it); real icons and cursors (named
-// placeholders); message boxes with other buttons or results than OK.
+// placeholders, but for the program's own icon, resource 1 of its module,
+// which is built in and shown by a window of a class that has it); message
+// boxes with other buttons or results than OK.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,8 +42,15 @@ HINSTANCE GetModuleHandleA(const char* moduleName) {
     return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&moduleObject);
 }
 
+// The system's two predefined icons, and the program's own icon (resource 1
+// of its module).
 HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
-    if (module || (iconName != IDI_APPLICATION && iconName != IDI_WINLOGO)) {
+    if (module) {
+        return module == GetModuleHandleA(nullptr) && iconName == MAKEINTRESOURCEA(1)
+                   ? SdlProgramIcon()
+                   : nullptr;
+    }
+    if (iconName != IDI_APPLICATION && iconName != IDI_WINLOGO) {
         return nullptr;
     }
     return reinterpret_cast<HICON>(&iconObject[iconName == IDI_APPLICATION ? 0 : 1]);
@@ -64,13 +74,70 @@ static bool InvisibleFallback() {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// Remembers the class and starts SDL video; 0 when no display is reachable.
+// Whether anything (a socket) is at this path.
+static bool Exists(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0;
+}
+
+// Whether X11 or Wayland can be reached, as far as their addresses tell
+// without connecting: an X display other than a local ":N" counts as
+// reachable, a local one by its socket; Wayland by its socket (the one
+// WAYLAND_DISPLAY names, wayland-0 by default, in XDG_RUNTIME_DIR). A
+// driver the user names (SDL_VIDEODRIVER) is left to SDL.
+static bool DisplayReachable() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) {
+        return true;
+    }
+    char path[512];
+    const char* x11 = SDL_getenv("DISPLAY");
+    if (x11 && *x11) {
+        const char* number = x11[0] == ':'                        ? x11 + 1
+                             : std::strncmp(x11, "unix:", 5) == 0 ? x11 + 5
+                                                                  : nullptr;
+        if (!number) {
+            return true;
+        }
+        std::snprintf(path, sizeof path, "/tmp/.X11-unix/X%.*s", (int)std::strcspn(number, "."),
+                      number);
+        if (Exists(path)) {
+            return true;
+        }
+    }
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (!wayland || !*wayland) {
+        wayland = "wayland-0";
+    }
+    if (wayland[0] == '/') {
+        return Exists(wayland);
+    }
+    if (runtime && *runtime) {
+        std::snprintf(path, sizeof path, "%s/%s", runtime, wayland);
+        return Exists(path);
+    }
+    return false;
+}
+
+// Remembers the class and starts SDL video; 0 when no display is reachable,
+// after saying so first on standard error when neither X11 nor Wayland is
+// there (SDL and the display libraries may add lines of their own).
 WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc ||
         sdlPort.className[0] ||
         std::strlen(windowClass->lpszClassName) >= sizeof sdlPort.className) {
         return 0;
     }
+    if (!DisplayReachable()) {
+        std::fprintf(stderr, "No display: neither an X11 nor a Wayland display can be reached.\n");
+        std::fflush(stderr);
+    }
+    // The window's class on X11 stays the program's name; on Wayland its
+    // app_id is the desktop entry's id, so desktops pair the two (unless the
+    // user has set SDL's own variables).
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "veltmoor", 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", VELTMOOR_APP_ID, 0);
     // Closing the window reaches the procedure as WM_CLOSE; SDL would add a
     // second, separate quit event for it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -86,6 +153,7 @@ WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
     std::strcpy(sdlPort.className, windowClass->lpszClassName);
     sdlPort.classProcedure = windowClass->lpfnWndProc;
     sdlPort.classInstance = windowClass->hInstance;
+    sdlPort.classIcon = windowClass->hIcon;
     return 1;
 }
 
@@ -99,6 +167,7 @@ BOOL UnregisterClassA(const char* name, HINSTANCE instance) {
     sdlPort.className[0] = '\0';
     sdlPort.classProcedure = nullptr;
     sdlPort.classInstance = nullptr;
+    sdlPort.classIcon = nullptr;
     SdlUnloadGl();
     SDL_Quit();
     return TRUE;
@@ -128,6 +197,7 @@ HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int x, int y
     window.y = y;
     window.width = width;
     window.height = height;
+    window.style = (LONG)style;
     window.procedure = sdlPort.classProcedure;
     window.device = PlatformDevice{&window, 0};
     sdlPort.windowLive = true;

@@ -10,8 +10,15 @@
 // handle is simply unknown), or a client size above 65535 pixels (held there).
 
 #include "platform/sdl/sdl_port.h"
+#include "program_icon.h" // generated: kProgramIconSize, kProgramIconPixels
 
 SdlPortState sdlPort;
+
+static char programIcon; // its address is the program icon's handle
+
+HICON SdlProgramIcon() {
+    return reinterpret_cast<HICON>(&programIcon);
+}
 
 PlatformWindow* SdlWindowOf(HWND handle) {
     return sdlPort.windowLive && handle == &sdlPort.window ? &sdlPort.window : nullptr;
@@ -53,9 +60,21 @@ WPARAM SdlActivateParam(SDL_Window* sdl, WORD state) {
 static const Uint32 kWindowFlags =
     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 
+// The program's icon goes on the window when the class has it: X11 gets it
+// as _NET_WM_ICON; Wayland desktops take the icon of the desktop entry that
+// the app_id names.
 bool SdlMakeNativeWindow(PlatformWindow* target) {
     target->sdl = SDL_CreateWindow(target->title, target->x, target->y, target->width,
                                    target->height, kWindowFlags);
+    if (target->sdl && sdlPort.classIcon == SdlProgramIcon()) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<unsigned char*>(kProgramIconPixels), kProgramIconSize, kProgramIconSize, 32,
+            kProgramIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(target->sdl, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     return target->sdl != nullptr;
 }
 

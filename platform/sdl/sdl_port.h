@@ -5,8 +5,9 @@
 //
 // The files call one way only, never back: platform_sdl.cpp (class, window,
 // boxes, counter) calls sdl_messages.cpp (the queue), which calls
-// sdl_keys.cpp (key codes); sdl_context.cpp (device and GL context) calls
-// none of them; and all of them call sdl_port.cpp, which calls none.
+// sdl_keys.cpp (key codes); sdl_context.cpp (device and GL context) and
+// sdl_window_place.cpp (style, place, monitors) call none of them; and all of
+// them call sdl_port.cpp, which calls none.
 #pragma once
 
 #include <SDL.h>
@@ -37,6 +38,7 @@ struct HWND__ {
     bool titleApplied;     // a title has been handed to the native window
     Uint64 titleAppliedAt; // when, in SDL ticks (ms)
     int x, y, width, height;
+    LONG style; // GWL_STYLE: without WS_CAPTION the window has no frame
 };
 typedef HWND__ PlatformWindow;
 
@@ -57,6 +59,7 @@ struct SdlPortState {
     char className[128];
     WNDPROC classProcedure;
     HINSTANCE classInstance;
+    HICON classIcon; // a window of the class shows it when it is SdlProgramIcon()
 
     // The one window, from its creation until DestroyWindow (platform_sdl.cpp).
     PlatformWindow window;
@@ -103,8 +106,11 @@ LPARAM SdlSizeParam(SDL_Window* sdl);
 // The WM_ACTIVATE wParam: the given state, with the minimised flag set when
 // the window is minimised now.
 WPARAM SdlActivateParam(SDL_Window* sdl, WORD state);
+// The handle of the program's own icon (built in), as LoadIconA gives it.
+HICON SdlProgramIcon();
 // Makes the window's native window, hidden, from its record, with the GL
-// attributes set now; false when the display offers no such window.
+// attributes set now, and the program's icon when the class has it; false
+// when the display offers no such window.
 bool SdlMakeNativeWindow(PlatformWindow* window);
 // Unloads OpenGL if a pixel format loaded it; called as SDL video stops.
 void SdlUnloadGl();

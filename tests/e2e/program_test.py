@@ -315,15 +315,27 @@ class ProgramTest(XTestCase):
         self.assertExitsWithZero(program)
 
     def test_no_display(self):
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-        program = Program(self.server, env=env)
-        self.addCleanup(program.stop)
-        code = program.wait(timeout=20)
-        self.assertIsNotNone(code, "the program hangs without a display")
-        self.assertIn("Error: Unable to register the window class", program.stderr())
-        # A failed start-up exits with 1; every quit request exits with 0.
-        self.assertEqual(code, 1)
+        # Neither X11 nor Wayland: one line says so before the rest, which
+        # stays (the box's text, SDL's or the display libraries' own lines).
+        # A display variable naming no server counts as none.
+        runtime = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, runtime)
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
+        for name, extra in (("no variables", {}),
+                            ("dead displays", {"DISPLAY": ":9999", "WAYLAND_DISPLAY": "gone",
+                                               "XDG_RUNTIME_DIR": runtime})):
+            with self.subTest(case=name):
+                program = Program(self.server, env=dict(base, **extra))
+                self.addCleanup(program.stop)
+                code = program.wait(timeout=20)
+                self.assertIsNotNone(code, "the program hangs without a display")
+                lines = program.stderr().splitlines()
+                self.assertEqual(lines[0], "No display: neither an X11 nor a Wayland display "
+                                           "can be reached.")
+                self.assertIn("Error: Unable to register the window class", lines[1:])
+                # A failed start-up exits with 1; every quit request exits with 0.
+                self.assertEqual(code, 1)
 
 
 if __name__ == "__main__":

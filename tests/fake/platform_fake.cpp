@@ -5,10 +5,14 @@
 // Models of Win32: the results the shell looks at (null, 0 or FALSE on a
 // failure the test asks for); WM_SIZE sent by creating the window and
 // WM_ACTIVATE by showing it; PeekMessageA's window and range filters;
-// Alt+F4 and SC_CLOSE in the default handling; GetAsyncKeyState's high bit.
-// Does not model: windows, device or GL contexts (handles name dummies);
-// WM_DESTROY; Win32's order of retrieval (one queue: posted messages and
-// the quit request in the order posted, a key's WM_CHAR next after it);
+// Alt+F4 and SC_CLOSE in the default handling; GetAsyncKeyState's high bit;
+// the window's style and outer rectangle (SetWindowPos sends WM_SIZE with the
+// client size under the style), one 1920 x 1080 monitor, one pixel format
+// described as double-buffered 8-bit RGBA with 24-bit depth, and the
+// wglSwapIntervalEXT extension (logged as a call). Does not model: windows,
+// device or GL contexts (handles name dummies); WM_DESTROY; Win32's order of
+// retrieval (one queue: posted messages and the quit request in the order
+// posted, a key's WM_CHAR next after it);
 // the frame of any particular system (8 pixels, a 31-pixel caption).
 
 #include <deque>
@@ -23,7 +27,7 @@
 // ---- handles: distinct dummy objects with names for the log ----
 
 static char moduleObject, windowObject, deviceObject, contextObject;
-static char appIconObject, logoIconObject, arrowObject;
+static char appIconObject, logoIconObject, arrowObject, programIconObject, monitorObject;
 
 static HINSTANCE const kModule = reinterpret_cast<HINSTANCE>(&moduleObject);
 static HWND const kWindow = reinterpret_cast<HWND>(&windowObject);
@@ -32,6 +36,12 @@ static HGLRC const kContext = reinterpret_cast<HGLRC>(&contextObject);
 static HICON const kAppIcon = reinterpret_cast<HICON>(&appIconObject);
 static HICON const kLogoIcon = reinterpret_cast<HICON>(&logoIconObject);
 static HCURSOR const kArrow = reinterpret_cast<HCURSOR>(&arrowObject);
+static HICON const kProgramIcon = reinterpret_cast<HICON>(&programIconObject);
+static HMONITOR const kMonitor = reinterpret_cast<HMONITOR>(&monitorObject);
+
+// The one monitor's size, in pixels.
+static const long kMonitorWidth = 1920;
+static const long kMonitorHeight = 1080;
 
 // The frame AdjustWindowRectEx adds around an overlapped window's client area.
 static const long kFrameSide = 8;
@@ -57,6 +67,8 @@ struct FakeState {
     WNDPROC windowProc = nullptr;
     bool windowExists = false;
     WORD clientWidth = 0, clientHeight = 0; // in pixels, as WM_SIZE reports them
+    LONG windowStyle = 0;
+    RECT windowRect = {}; // outer rectangle
     bool deviceTaken = false;
     bool pixelFormatSet = false;
     bool contextExists = false;
@@ -94,6 +106,12 @@ static std::string Name(const void* handle) {
     }
     if (handle == kArrow) {
         return "arrow";
+    }
+    if (handle == kProgramIcon) {
+        return "programicon";
+    }
+    if (handle == kMonitor) {
+        return "monitor";
     }
     std::ostringstream out;
     out << handle;
@@ -225,9 +243,13 @@ HINSTANCE GetModuleHandleA(const char* moduleName) {
     return kModule;
 }
 
+// The program's module holds one icon resource, number 1.
 HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
-    if (Call("LoadIconA", module, iconName) || module) {
+    if (Call("LoadIconA", module, iconName)) {
         return nullptr;
+    }
+    if (module) {
+        return module == kModule && iconName == MAKEINTRESOURCEA(1) ? kProgramIcon : nullptr;
     }
     return iconName == IDI_APPLICATION ? kAppIcon : iconName == IDI_WINLOGO ? kLogoIcon : nullptr;
 }
@@ -280,6 +302,16 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle) {
     return TRUE;
 }
 
+// The client size of an outer size under the current style.
+static void SetClientSize(int width, int height) {
+    if (fake.windowStyle & WS_OVERLAPPEDWINDOW) {
+        width -= 2 * kFrameSide;
+        height -= kFrameTop + kFrameSide;
+    }
+    fake.clientWidth = (WORD)(width * fake.drawableScale);
+    fake.clientHeight = (WORD)(height * fake.drawableScale);
+}
+
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
@@ -293,14 +325,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, 
     }
     fake.windowExists = true;
     fake.title = text ? text : "";
-    int innerWidth = width;
-    int innerHeight = height;
-    if (style & WS_OVERLAPPEDWINDOW) {
-        innerWidth -= 2 * kFrameSide;
-        innerHeight -= kFrameTop + kFrameSide;
-    }
-    fake.clientWidth = (WORD)(innerWidth * fake.drawableScale);
-    fake.clientHeight = (WORD)(innerHeight * fake.drawableScale);
+    fake.windowStyle = (LONG)style;
+    fake.windowRect = RECT{x, y, x + width, y + height};
+    SetClientSize(width, height);
     Send(WM_SIZE, 0, MAKELPARAM(fake.clientWidth, fake.clientHeight));
     return kWindow;
 }
@@ -348,6 +375,63 @@ BOOL SetWindowTextA(HWND window, const char* text) {
     return TRUE;
 }
 
+// ---- window style, place and monitor ----
+
+LONG GetWindowLongA(HWND window, int index) {
+    if (Call("GetWindowLongA", window, index) || window != kWindow || !fake.windowExists ||
+        index != GWL_STYLE) {
+        return 0;
+    }
+    return fake.windowStyle;
+}
+
+LONG SetWindowLongA(HWND window, int index, LONG value) {
+    if (Call("SetWindowLongA", window, index, value) || window != kWindow || !fake.windowExists ||
+        index != GWL_STYLE) {
+        return 0;
+    }
+    LONG previous = fake.windowStyle;
+    fake.windowStyle = value;
+    return previous;
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+    if (Call("GetWindowRect", window) || window != kWindow || !fake.windowExists || !rect) {
+        return FALSE;
+    }
+    *rect = fake.windowRect;
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    if (Call("SetWindowPos", window, insertAfter, x, y, width, height, flags) ||
+        window != kWindow || !fake.windowExists) {
+        return FALSE;
+    }
+    fake.windowRect = RECT{x, y, x + width, y + height};
+    SetClientSize(width, height);
+    Send(WM_SIZE, 0, MAKELPARAM(fake.clientWidth, fake.clientHeight));
+    return TRUE;
+}
+
+HMONITOR MonitorFromWindow(HWND window, DWORD flags) {
+    if (Call("MonitorFromWindow", window, flags) || window != kWindow || !fake.windowExists) {
+        return nullptr;
+    }
+    return kMonitor;
+}
+
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
+    if (Call("GetMonitorInfoA", monitor) || monitor != kMonitor || !info ||
+        info->cbSize != sizeof(MONITORINFO)) {
+        return FALSE;
+    }
+    info->rcMonitor = RECT{0, 0, kMonitorWidth, kMonitorHeight};
+    info->rcWork = RECT{0, 0, kMonitorWidth, kMonitorHeight - 40};
+    info->dwFlags = 1; // MONITORINFOF_PRIMARY
+    return TRUE;
+}
+
 // ---- device context, pixel format, rendering context ----
 
 HDC GetDC(HWND window) {
@@ -387,6 +471,44 @@ BOOL SwapBuffers(HDC device) {
         return FALSE;
     }
     return TRUE;
+}
+
+int GetPixelFormat(HDC device) {
+    if (Call("GetPixelFormat", device) || device != kDevice || !fake.pixelFormatSet) {
+        return 0;
+    }
+    return 1;
+}
+
+// The one format: double-buffered RGBA, 8 bits a channel, 24-bit depth.
+int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTOR* description) {
+    if (Call("DescribePixelFormat", device, format, bytes) || device != kDevice || format != 1 ||
+        !description || bytes < sizeof(PIXELFORMATDESCRIPTOR)) {
+        return 0;
+    }
+    *description = PIXELFORMATDESCRIPTOR{};
+    description->nSize = sizeof(PIXELFORMATDESCRIPTOR);
+    description->nVersion = 1;
+    description->dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    description->cColorBits = 24; // without alpha, as Win32 counts
+    description->cRedBits = description->cGreenBits = description->cBlueBits = 8;
+    description->cAlphaBits = 8;
+    description->cDepthBits = 24;
+    return 1;
+}
+
+// wglSwapIntervalEXT of the fake driver: logs the interval.
+static BOOL WINAPI FakeSwapInterval(int interval) {
+    return Call("wglSwapIntervalEXT", interval) ? FALSE : TRUE;
+}
+
+// The fake driver has the swap-control extension and nothing else.
+PROC wglGetProcAddress(LPCSTR name) {
+    if (Call("wglGetProcAddress", name) || !fake.contextExists || !name ||
+        std::string(name) != "wglSwapIntervalEXT") {
+        return nullptr;
+    }
+    return reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(FakeSwapInterval));
 }
 
 HGLRC wglCreateContext(HDC device) {

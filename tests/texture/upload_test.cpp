@@ -6,6 +6,9 @@
 #include "tools/harness/gl_context.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include <fstream>
 #include <string>
@@ -177,6 +180,71 @@ TEST_F(Upload, AnImageLargerThanTheContextTakesIsRefusedBeforeItsPixelsAreRead) 
         EXPECT_EQ(Level0(GL_TEXTURE_WIDTH), 0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A new folder in the fixtures' folder.
+std::string FreshFolder(const std::string& name) {
+    std::string folder = FixtureFolder() + "/" + name;
+    EXPECT_EQ(mkdir(folder.c_str(), 0755), 0) << folder;
+    return folder;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// Looking beyond the working folder: the first folder of imageFolders that
+// has the image gives it; one found nowhere or refused is named on
+// standard error, and a name with a folder in it is taken as it is.
+TEST_F(Upload, ImagesFoundInTheFoldersAfterTheWorkingFolder) {
+    const std::string empty = FreshFolder("folders-empty");
+    const std::string first = FreshFolder("folders-first");
+    const std::string second = FreshFolder("folders-second");
+    const std::vector<unsigned char> file = EncodeBitmap(TwoRows());
+    WriteFile(second + "/only-second.bmp", std::string(file.begin(), file.end()));
+    WriteFile(first + "/refused.bmp", "not a bitmap");
+    WriteFile(second + "/refused.bmp", std::string(file.begin(), file.end()));
+    imageFolders[0] = empty.c_str();
+    imageFolders[1] = first.c_str();
+    imageFolders[2] = second.c_str();
+    imageFolders[3] = nullptr;
+
+    GLuint name = 0;
+    testing::internal::CaptureStderr();
+    CreateTextureFromFile("only-second.bmp", &name);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Level0(GL_TEXTURE_WIDTH), 4);
+    EXPECT_EQ(Texels(4, 2), kTwoRowsRgb);
+
+    // The first folder that has the name decides, even when it is refused there.
+    testing::internal::CaptureStderr();
+    CreateTextureFromFile("refused.bmp", &name);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "veltmoor: " + first +
+                  "/refused.bmp is not an image Veltmoor can use (an "
+                  "uncompressed 24-bit BMP); drawn without it\n");
+    EXPECT_EQ(Level0(GL_TEXTURE_WIDTH), 0);
+
+    testing::internal::CaptureStderr();
+    CreateTextureFromFile("nowhere.bmp", &name);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "veltmoor: nowhere.bmp not found (looked in the working folder, " + empty + ", " +
+                  first + ", " + second + "); drawn without it\n");
+
+    testing::internal::CaptureStderr();
+    CreateTextureFromFile((empty + "/only-second.bmp").c_str(), &name);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "veltmoor: " + empty +
+                  "/only-second.bmp not found (looked in the working "
+                  "folder); drawn without it\n");
+    imageFolders[0] = nullptr;
 }
 
 } // namespace

@@ -160,7 +160,7 @@ xwayland disable
 output HEADLESS-1 resolution {width}x{height} scale {scale}
 default_border none
 default_floating_border none
-for_window [app_id="veltmoor"] floating enable
+for_window [app_id="io.github.veltmoor.Veltmoor"] floating enable
 """
 
 
