@@ -27,6 +27,7 @@
 #define VK_F1 0x70
 #define VK_F4 0x73
 #define VK_F7 0x76
+#define VK_F11 0x7A
 
 // The key's state at the moment of the call: the most significant bit (the
 // result is negative) when the key is held down. No other bit is defined.

@@ -39,6 +39,7 @@ struct Gles {
     void (*GetProgramiv)(GLuint, GLenum, GLint*);
     void (*GetShaderInfoLog)(GLuint, GLsizei, GLsizei*, char*);
     void (*GetShaderiv)(GLuint, GLenum, GLint*);
+    const GLubyte* (*GetString)(GLenum);
     GLint (*GetUniformLocation)(GLuint, const char*);
     void (*LinkProgram)(GLuint);
     void (*PixelStorei)(GLenum, GLint);

@@ -49,6 +49,7 @@ bool LoadGles(Gles* gles, const char** missing) {
     FIND(GetProgramiv);
     FIND(GetShaderInfoLog);
     FIND(GetShaderiv);
+    FIND(GetString);
     FIND(GetUniformLocation);
     FIND(LinkProgram);
     FIND(PixelStorei);

@@ -27,7 +27,8 @@
 //              GL_LINE_SMOOTH with glLineWidth (lines clipped to the view,
 //              then widened into window-space quads with coverage in alpha,
 //              as Mesa draws them), glViewport, glClear, glGetError,
-//              glGetIntegerv GL_MAX_TEXTURE_SIZE; the depth buffer is the
+//              glGetIntegerv GL_MAX_TEXTURE_SIZE, glGetString (vendor,
+//              renderer, version: the backend's); the depth buffer is the
 //              context's (the program asks for 16 bits)
 //   GLU        gluNewQuadric, gluDeleteQuadric, gluQuadricDrawStyle
 //              (GLU_FILL, GLU_LINE), gluQuadricNormals (GLU_SMOOTH,

@@ -378,6 +378,18 @@ void glGetIntegerv(GLenum pname, GLint* params) {
     }
 }
 
+// The backend's own vendor, renderer and version strings.
+const GLubyte* glGetString(GLenum name) {
+    if (InsideBegin()) {
+        return nullptr;
+    }
+    if (name != GL_VENDOR && name != GL_RENDERER && name != GL_VERSION) {
+        SetError(GL_INVALID_ENUM);
+        return nullptr;
+    }
+    return EnsureStarted() ? renderer.gl.GetString(name) : nullptr;
+}
+
 void glGenTextures(GLsizei n, GLuint* textures) {
     if (!InsideBegin() && EnsureStarted()) {
         renderer.gl.GenTextures(n, textures);

@@ -11,22 +11,28 @@
 // ring is nearly full, so further events wait in SDL's own queue. The space
 // held back takes what the port posts by itself and the characters that
 // translating one key message makes.
+//
+// Models of Win32: PeekMessageA with a window filter, a message range and
+// PM_REMOVE or not, never waiting; PostQuitMessage; key messages with
+// Win32's lParam bits (previous state, transition, Alt) and WM_SYS* while
+// Alt is held; TranslateMessage queuing WM_CHAR; DispatchMessageA; the
+// default handling of Alt+F4, SC_CLOSE, SC_MINIMIZE, SC_MAXIMIZE and
+// SC_RESTORE. Does not model: GetMessageA or any wait; Win32's priorities
+// between posted and input messages (one queue, in arrival order); window
+// events as sent messages (they are queued); repeat counts above 1, scan
+// codes and the extended-key bit; mouse, paint and timer messages.
 
 #include "platform/keys.h"
 #include "platform/sdl/sdl_port.h"
 
-static const int kQueueSize = 1024;
+static const int kQueueSize = kSdlQueueSize;
 // Room kept free while polling: one key press's typed text (at most one
 // character per byte of SDL's text field) and a few of the port's own.
 static const int kHeldBack = 64;
 static_assert(kHeldBack > (int)sizeof(SDL_TextInputEvent::text), "room for one key's text");
 
-static MSG queue[kQueueSize];
-static int first; // ring index of the oldest message
-static int queued;
-
-static bool quitPosted;
-static int quitCode;
+// The ring and the quit request are in sdlPort: queue, first (the ring
+// index of the oldest message), queued, quitPosted, quitCode.
 
 // Key message lParam bits, laid out as Win32 does.
 static const LPARAM kKeyRepeatCount = 1;
@@ -36,7 +42,7 @@ static const LPARAM kKeyReleased = (LPARAM)1 << 31;
 
 // The queued message at a position counted from the oldest.
 static MSG& At(int position) {
-    return queue[(first + position) % kQueueSize];
+    return sdlPort.queue[(sdlPort.first + position) % kQueueSize];
 }
 
 // Queues a message behind those waiting; a size message takes the place of
@@ -44,35 +50,35 @@ static MSG& At(int position) {
 // which the space held back while polling keeps from happening.
 static bool Post(const MSG& message) {
     if (message.message == WM_SIZE) {
-        for (int i = 0; i < queued; ++i) {
+        for (int i = 0; i < sdlPort.queued; ++i) {
             if (At(i).message == WM_SIZE && At(i).hwnd == message.hwnd) {
                 At(i) = message;
                 return true;
             }
         }
     }
-    if (queued == kQueueSize) {
+    if (sdlPort.queued == kQueueSize) {
         return false;
     }
-    At(queued++) = message;
+    At(sdlPort.queued++) = message;
     return true;
 }
 
 // Room for one more polled event, with the held-back space left over.
 static bool RoomToPoll() {
-    return kQueueSize - queued > kHeldBack;
+    return kQueueSize - sdlPort.queued > kHeldBack;
 }
 
 // Takes out the message at a position; the later ones move up one place.
 static void RemoveAt(int position) {
     if (position == 0) {
-        first = (first + 1) % kQueueSize;
+        sdlPort.first = (sdlPort.first + 1) % kQueueSize;
     } else {
-        for (int i = position + 1; i < queued; ++i) {
+        for (int i = position + 1; i < sdlPort.queued; ++i) {
             At(i - 1) = At(i);
         }
     }
-    --queued;
+    --sdlPort.queued;
 }
 
 // The range 0..0 means every message.
@@ -158,7 +164,8 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
         return FALSE;
     }
     bool remove = (removeFlag & PM_REMOVE) != 0;
-    for (int i = 0; i < queued; ++i) {
+    SdlFlushTitle(SdlOnlyWindow()); // a title set within the last frame
+    for (int i = 0; i < sdlPort.queued; ++i) {
         if (Matches(At(i), window, filterMin, filterMax)) {
             *message = At(i);
             if (remove) {
@@ -168,10 +175,10 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
         }
     }
     // The quit request belongs to no window and passes every window filter.
-    if (quitPosted && InRange(WM_QUIT, filterMin, filterMax)) {
-        *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)quitCode, 0);
+    if (sdlPort.quitPosted && InRange(WM_QUIT, filterMin, filterMax)) {
+        *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)sdlPort.quitCode, 0);
         if (remove) {
-            quitPosted = false;
+            sdlPort.quitPosted = false;
         }
         return TRUE;
     }
@@ -299,8 +306,8 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM) {
 }
 
 void PostQuitMessage(int exitCode) {
-    quitPosted = true;
-    quitCode = exitCode;
+    sdlPort.quitPosted = true;
+    sdlPort.quitCode = exitCode;
 }
 
 void SdlPostMessage(const MSG& message) {
@@ -309,10 +316,10 @@ void SdlPostMessage(const MSG& message) {
 
 void SdlForgetMessages(HWND window) {
     int kept = 0;
-    for (int i = 0; i < queued; ++i) {
+    for (int i = 0; i < sdlPort.queued; ++i) {
         if (At(i).hwnd != window) {
             At(kept++) = At(i);
         }
     }
-    queued = kept;
+    sdlPort.queued = kept;
 }
