@@ -214,6 +214,13 @@ HWND SetFocus(HWND handle) {
     return previous;
 }
 
+// The window while SDL gives it the keyboard, else null (another program's
+// window has it).
+HWND GetFocus() {
+    PlatformWindow* target = SdlOnlyWindow();
+    return target && target->sdl && SDL_GetKeyboardFocus() == target->sdl ? target : nullptr;
+}
+
 // Sends WM_DESTROY, then destroys the window and lets the screen saver run.
 BOOL DestroyWindow(HWND handle) {
     PlatformWindow* target = SdlWindowOf(handle);
