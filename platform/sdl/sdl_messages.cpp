@@ -39,15 +39,9 @@ template <int Size> struct Ring {
     int first;
     int count;
 
-    Queued& At(int position) {
-        return slots[(first + position) % Size];
-    }
-    bool Full() const {
-        return count == Size;
-    }
-    int Free() const {
-        return Size - count;
-    }
+    Queued& At(int position) { return slots[(first + position) % Size]; }
+    bool Full() const { return count == Size; }
+    int Free() const { return Size - count; }
     Queued* Push(const MSG& message) {
         if (Full()) {
             return nullptr;

@@ -293,8 +293,8 @@ void DestroySendsDestroy() {
     received.clear();
     std::vector<MSG> after = Drain();
     for (const MSG& m : after) {
-        Expect(m.hwnd != window, "nothing of the window comes after: " +
-                                     Describe(m.message, m.wParam, m.lParam));
+        Expect(m.hwnd != window,
+               "nothing of the window comes after: " + Describe(m.message, m.wParam, m.lParam));
     }
     Expect(received.empty(), "the procedure hears nothing more: " + Describe(received));
 }
@@ -307,8 +307,10 @@ void QuitPassesEveryFilter() {
     struct {
         HWND window;
         UINT filterMin, filterMax;
-    } const filters[] = {{window, WM_KEYDOWN, WM_KEYDOWN}, {nullptr, WM_SIZE, WM_SIZE},
-                         {window, 0, 0}, {nullptr, WM_CHAR, WM_SYSCOMMAND}};
+    } const filters[] = {{window, WM_KEYDOWN, WM_KEYDOWN},
+                         {nullptr, WM_SIZE, WM_SIZE},
+                         {window, 0, 0},
+                         {nullptr, WM_CHAR, WM_SYSCOMMAND}};
     for (const auto& f : filters) {
         Expect(PeekMessageA(&message, f.window, f.filterMin, f.filterMax, PM_NOREMOVE) &&
                    message.message == WM_QUIT && message.wParam == 7 && !message.hwnd,
@@ -391,8 +393,8 @@ void CloseAheadOfInput() {
     for (const MSG& m : Drain(1500)) {
         downs += IsKey(m, WM_KEYDOWN, 'X') ? (long)(m.lParam & kRepeatCount) : 0;
     }
-    Expect(downs == presses, "every key press is still taken afterwards: " +
-                                 std::to_string(downs) + " of " + std::to_string(presses));
+    Expect(downs == presses, "every key press is still taken afterwards: " + std::to_string(downs) +
+                                 " of " + std::to_string(presses));
     Close(window);
 }
 
@@ -500,7 +502,8 @@ void KeyRepeatCoalesces() {
     Ask("wait 2300"); // the system repeats the key; nothing is read meanwhile
     std::vector<MSG> keys;
     MSG up;
-    bool released = TakeUntil([](const MSG& m) { return IsKey(m, WM_KEYUP, VK_RIGHT); }, &up, &keys);
+    bool released =
+        TakeUntil([](const MSG& m) { return IsKey(m, WM_KEYUP, VK_RIGHT); }, &up, &keys);
     Expect(released, "WM_KEYUP arrives");
     std::vector<MSG> downs;
     for (const MSG& m : keys) {
@@ -524,8 +527,7 @@ void KeyRepeatCoalesces() {
     Expect(downs.size() <= 2, "the repeats come combined: " + std::to_string(downs.size() - 1) +
                                   " repeat messages for " + std::to_string(total) + " repeats");
     if (released) {
-        Expect((up.lParam & kWasDown) && (up.lParam & kReleased) &&
-                   (up.lParam & kRepeatCount) == 1,
+        Expect((up.lParam & kWasDown) && (up.lParam & kReleased) && (up.lParam & kRepeatCount) == 1,
                "WM_KEYUP: count 1, bits 30 and 31 set");
     }
     Drain();

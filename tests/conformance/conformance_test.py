@@ -17,6 +17,7 @@ code is the program's. Further arguments name cases to run.
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -295,9 +296,13 @@ class SwayDriver(Driver):
 
 
 def converse(argv, cwd, env, driver):
-    """Runs the program, answering each request line; returns its exit code."""
+    """Runs the program, answering each request line; returns its exit code,
+    or, when it does not end within 15 s of its summary line (Wine's
+    processes may hold its output open), the code the summary stands for."""
     process = subprocess.Popen(argv, cwd=cwd, env=env, stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=sys.stderr)
+    began = time.monotonic()
+    summary = None
     try:
         for raw in process.stdout:
             line = raw.decode("utf-8", "replace").rstrip("\r\n")
@@ -307,9 +312,21 @@ def converse(argv, cwd, env, driver):
                     print("  %s -> %s" % (line[2:], "ok" if ok else "no"), flush=True)
                 process.stdin.write(b"ok\n" if ok else b"no\n")
                 process.stdin.flush()
-            else:
-                print(line, flush=True)
-        return process.wait(timeout=60)
+                continue
+            if line.startswith("CASE "):
+                line = "[%5.1f s] %s" % (time.monotonic() - began, line)
+            print(line, flush=True)
+            found = re.match(r"^\S+: (\d+) case\(s\) failed$", line)
+            if found:
+                summary = int(found.group(1))
+                break
+        try:
+            return process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            if summary is None:
+                raise
+            print("the program did not end after its summary; ended here", flush=True)
+            return 1 if summary else 0
     finally:
         if process.poll() is None:
             process.kill()

@@ -21,9 +21,9 @@ namespace {
 const long kRepeatDelay = 500;
 const long kRepeatInterval = 33;
 
-long now;                          // the driver's clock, in milliseconds
-std::map<int, long> heldSince;     // key -> when it went down
-std::map<int, long> repeatsMade;   // key -> repeats queued so far
+long now;                        // the driver's clock, in milliseconds
+std::map<int, long> heldSince;   // key -> when it went down
+std::map<int, long> repeatsMade; // key -> repeats queued so far
 std::map<int, long> releaseAt;   // key -> when a hold ends
 bool boxDismissed;
 bool dismissNextBox;
@@ -43,7 +43,7 @@ bool Lookup(const std::string& name, Key* key) {
         return true;
     }
     static const std::map<std::string, Key> named = {
-        {"Right", {VK_RIGHT, 0x4D}}, {"Left", {VK_LEFT, 0x4B}},    {"Up", {VK_UP, 0x48}},
+        {"Right", {VK_RIGHT, 0x4D}}, {"Left", {VK_LEFT, 0x4B}},     {"Up", {VK_UP, 0x48}},
         {"Down", {VK_DOWN, 0x50}},   {"Escape", {VK_ESCAPE, 0x01}}, {"Return", {VK_RETURN, 0x1C}}};
     auto found = named.find(name);
     if (found == named.end()) {

@@ -10,8 +10,7 @@ const KnownDifference kKnownDifferences[] = {
      "Wine 8 queues one WM_KEYDOWN per repeat, each with count 1, however slowly the program "
      "reads"},
     {"wine", "translate_other_messages",
-     "Wine 8 answers non-zero for WM_CHAR (it hands messages other than key messages to its "
-     "input-method translation); the documentation says zero"},
+     "Wine 8's TranslateMessage answers non-zero for WM_CHAR; the documentation says zero"},
     {"wine", "async_key_state_non_latin_layout",
      "under Wine 8 with the X layout switched to Russian, the keys in the US places of Z and A "
      "report neither 'Z' nor 'A'"},
