@@ -22,3 +22,22 @@ LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }
 void PostQuitMessage(int) {}
+// F11 in the window procedure: never pressed here.
+LONG GetWindowLongA(HWND, int) {
+    return 0;
+}
+LONG SetWindowLongA(HWND, int, LONG) {
+    return 0;
+}
+BOOL GetWindowRect(HWND, RECT*) {
+    return FALSE;
+}
+BOOL SetWindowPos(HWND, HWND, int, int, int, int, UINT) {
+    return FALSE;
+}
+HMONITOR MonitorFromWindow(HWND, DWORD) {
+    return nullptr;
+}
+BOOL GetMonitorInfoA(HMONITOR, MONITORINFO*) {
+    return FALSE;
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "scene/scene.h"
+#include "tools/quadric_name.h"
 
 static const char* const kOpNames[] = {
     "glColor3f",    "glMateriali",  "glTranslatef",   "glRotatef",  "glScalef",   "glPushMatrix",
@@ -32,19 +33,8 @@ const char* ReplayRoleOf(const void* quadric, GLuint texture, bool isTexture) {
         }
         return texture == starsTexture ? "stars" : "-";
     }
-    if (!quadric) {
-        return "-";
-    }
-    if (quadric == plainQuadric) {
-        return "plain";
-    }
-    if (quadric == wireQuadric) {
-        return "wire";
-    }
-    if (quadric == texturedQuadric) {
-        return "textured";
-    }
-    return quadric == flatQuadric ? "flat" : "-";
+    const char* name = QuadricName(quadric);
+    return name ? name : "-";
 }
 
 // The scene's quadric or texture for a role; false for an unknown role.

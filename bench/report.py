@@ -34,7 +34,7 @@ STARTUP_PARTS = [
      " for the bare window)", ["gl_load_ms", "windows_ms"]),
     ("Rendering context (GLX)", ["context_ms"]),
     ("Showing, raising, focusing", ["showing_ms"]),
-    ("Reading the three images (fopen to fclose)", ["images_ms"]),
+    ("Reading the three images (open to close)", ["images_ms"]),
     ("Uploading them (glTexImage2D)", ["upload_ms"]),
     ("From the last of these to the first swap (the first frame)", ["setup_to_swap_ms"]),
     ("The first swap", ["first_swap_ms"]),

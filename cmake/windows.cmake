@@ -3,11 +3,13 @@
 # texture and its resources) on the system's own window, WGL and GLU, linked
 # statically so it needs only the DLLs every Windows has, and the conformance
 # program (tests/conformance) on the system itself. No SDL, other tests,
-# benchmarks or tools here: the images and the icon come from the generators
+# benchmarks or tools here (only the reader's probe for the Wine tests): the
+# images and the icon come from the generators
 # of a native build (VELTMOOR_NATIVE_BUILD; scripts/build-windows.sh makes it).
 #
 # Result: the release folder veltmoor-VERSION-windows-x64/ (veltmoor.exe, the
-# three images, README.txt) and its zip, both in the build folder.
+# three images, README.txt, LICENSE.txt) and its zip, both in the build
+# folder; the zip's files carry the release date (the same bytes every build).
 
 set(VELTMOOR_NATIVE_BUILD "" CACHE PATH
     "A native build of Veltmoor whose veltmoor-images and veltmoor-icon are built")
@@ -33,23 +35,12 @@ set(release_name veltmoor-${VELTMOOR_VERSION}-windows-x64)
 set(release_dir ${CMAKE_BINARY_DIR}/${release_name})
 set(release_zip ${CMAKE_BINARY_DIR}/${release_name}.zip)
 
-# ---- the three subsystems, as in the native build ----
+# ---- the three subsystems and the entry, as in the native build ----
 
-add_library(texture STATIC texture/bitmap.cpp texture/texture.cpp)
-target_include_directories(texture PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(texture PUBLIC opengl32)
-
-add_library(scene STATIC
-  scene/setup.cpp scene/camera.cpp scene/frame.cpp scene/random.cpp
-  scene/showcase.cpp scene/rocket.cpp)
-target_include_directories(scene PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(scene PUBLIC texture glu32 opengl32)
-
-# The entry point is compiled into the program itself (below): the C runtime
-# asks for WinMain only after the program's libraries have been searched.
-add_library(shell STATIC shell/window.cpp shell/window_proc.cpp)
-target_include_directories(shell PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(shell PUBLIC glu32 opengl32 gdi32 user32)
+set(VELTMOOR_GL opengl32)
+set(VELTMOOR_GLU glu32)
+set(VELTMOOR_ANSWER_SOURCE platform/windows/standard_output.cpp platform/windows/image_folders.cpp)
+include(cmake/libraries.cmake)
 
 # ---- resources: icon from the native generator, version, manifest ----
 
@@ -66,12 +57,19 @@ configure_file(windows/veltmoor.rc.in ${CMAKE_BINARY_DIR}/resources/veltmoor.rc 
 set_source_files_properties(${CMAKE_BINARY_DIR}/resources/veltmoor.rc PROPERTIES
   OBJECT_DEPENDS "${VELTMOOR_ICON_FILE};${VELTMOOR_MANIFEST_FILE}")
 
-# ---- the program: the system's start-up code calls WinMain ----
+# ---- the program: the C runtime calls the entry's main(), which hands over
+# to WinMain; the system (user32, gdi32, opengl32) is the port ----
 
-add_executable(veltmoor WIN32 shell/main_loop.cpp ${CMAKE_BINARY_DIR}/resources/veltmoor.rc)
-target_link_libraries(veltmoor PRIVATE shell scene)
+add_executable(veltmoor WIN32 ${CMAKE_BINARY_DIR}/resources/veltmoor.rc)
+target_link_libraries(veltmoor PRIVATE entry shell scene gdi32 user32)
 target_link_options(veltmoor PRIVATE -static -s -Wl,--no-insert-timestamp)
 set_target_properties(veltmoor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${release_dir})
+
+# ---- for the Wine tests, beside the release folder: the reader alone ----
+
+add_executable(veltmoor-read-image tests/wine/read_image.cpp)
+target_link_libraries(veltmoor-read-image PRIVATE texture)
+target_link_options(veltmoor-read-image PRIVATE -static)
 
 # ---- the release folder beside it, and its zip ----
 
@@ -84,14 +82,16 @@ add_custom_command(OUTPUT ${release_images}
   VERBATIM)
 # Windows line ends, so Notepad of any age shows it as written.
 configure_file(windows/README.txt ${release_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
-set(release_files veltmoor.exe rocket.bmp fire.bmp stars.bmp README.txt)
+# The licence, whose notice must go with every copy.
+configure_file(LICENSE ${release_dir}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+set(release_files veltmoor.exe rocket.bmp fire.bmp stars.bmp README.txt LICENSE.txt)
 list(TRANSFORM release_files PREPEND ${release_name}/ OUTPUT_VARIABLE zip_members)
 add_custom_command(OUTPUT ${release_zip}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${release_zip}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${release_zip} --format=zip "--mtime=2000-01-01 00:00:00 UTC"
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${release_zip} --format=zip "--mtime=${VELTMOOR_RELEASE_DATE} 00:00:00 UTC"
           ${zip_members}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS veltmoor ${release_images} ${release_dir}/README.txt
+  DEPENDS veltmoor ${release_images} ${release_dir}/README.txt ${release_dir}/LICENSE.txt
   COMMENT "Packing ${release_name}.zip"
   VERBATIM)
 add_custom_target(release ALL DEPENDS ${release_zip})

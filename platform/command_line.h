@@ -1,8 +1,44 @@
-// command_line.h -- the two options the program answers before it opens a
-// window; any other argument is ignored.
+// command_line.h -- the options the program reads from its command line
+// before it opens a window, the same on every system (GNU style: "--size
+// WxH" or "--size=WxH"). An unknown option or a bad value is an error.
 #pragma once
 
-// Prints the usage for --help or the version for --version (the first of
-// them in argv) on standard output and returns 0; returns -1 when argv holds
-// neither, and the program then starts as usual.
-int AnswerCommandLine(int argc, char** argv);
+#include "shell/options.h"
+
+// What the program answers instead of starting, when asked.
+enum CommandLineAnswer {
+    kAnswerNone,    // start the program
+    kAnswerHelp,    // --help: the usage
+    kAnswerVersion, // --version: the version
+    kAnswerMisused, // an unknown option or a bad value: error and a short usage
+};
+
+// What the command line asked for; everything off unless given. A new option
+// is a field here (or in ProgramOptions) and a row in the table in
+// command_line.cpp.
+struct CommandLineOptions {
+    CommandLineAnswer answer; // the first of --help and --version, or the misuse
+    ProgramOptions run;       // the run's options, the program's defaults where not given
+    char problem[160];        // for kAnswerMisused: what is wrong, one line
+};
+
+// The exit code of a misused command line.
+const int kUsageExitCode = 2;
+
+// Reads argv (argv[0] is the program) into the options, on top of defaults.
+CommandLineOptions ParseCommandLine(int argc, char** argv, const ProgramOptions& defaults);
+
+// The text an answer prints ("veltmoor 1.0.0\n", the usage; for a misuse the
+// problem and a short usage), written into text (cut short to its size);
+// false for kAnswerNone.
+bool FormatCommandLineAnswer(const CommandLineOptions& options, char* text, int size);
+
+// Shows an answer's text to whoever started the program: on standard output
+// (a misuse on standard error), or where a system has none, as it can
+// (platform/windows/). One file per system supplies it.
+void ShowCommandLineAnswer(CommandLineAnswer answer, const char* text);
+
+// Before a run whose options print (--info, --fps, a summary): makes sure
+// standard output reaches whoever started the program, where a system does
+// not do that by itself.
+void OpenRunOutput();

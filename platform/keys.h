@@ -28,6 +28,7 @@
 #define VK_F1 0x70
 #define VK_F4 0x73
 #define VK_F7 0x76
+#define VK_F11 0x7A
 
 typedef struct HWND__* HWND;
 

@@ -59,6 +59,7 @@ typedef struct HICON__* HICON;
 typedef HICON HCURSOR;
 typedef struct HBRUSH__* HBRUSH;
 typedef struct HMENU__* HMENU;
+typedef struct HMONITOR__* HMONITOR;
 
 // A resource named by number instead of text: the number in the low word.
 #define MAKEINTRESOURCEA(id) ((LPSTR)(ULONG_PTR)(WORD)(id))
@@ -197,6 +198,47 @@ HWND WINAPI SetFocus(HWND window);
 BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 
+// ---- window style, place and monitor (fullscreen) ----
+
+#define GWL_STYLE (-16)
+
+// The window's style (GWL_STYLE); 0 on failure.
+LONG WINAPI GetWindowLongA(HWND window, int index);
+// Sets the style and returns the one before (0 on failure). Taking the frame
+// off (no WS_CAPTION, WS_THICKFRAME) or putting it back shows with the next
+// SetWindowPos that has SWP_FRAMECHANGED.
+LONG WINAPI SetWindowLongA(HWND window, int index, LONG newValue);
+// The outer rectangle of the window, in screen coordinates.
+BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
+
+#define HWND_TOP ((HWND)0)
+#define SWP_NOZORDER 0x0004
+#define SWP_FRAMECHANGED 0x0020
+#define SWP_NOOWNERZORDER 0x0200
+
+// Moves and sizes the window (outer rectangle, screen coordinates); sends
+// WM_SIZE with the new client size. A window without a frame that then
+// covers its whole monitor is fullscreen.
+BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
+                         UINT flags);
+
+#define MONITOR_DEFAULTTONULL 0x00000000
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001
+#define MONITOR_DEFAULTTONEAREST 0x00000002
+
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor; // the whole monitor, in screen coordinates
+    RECT rcWork;    // less the task bars and docks
+    DWORD dwFlags;
+};
+typedef MONITORINFO* LPMONITORINFO;
+
+// The monitor that holds most of the window.
+HMONITOR WINAPI MonitorFromWindow(HWND window, DWORD flags);
+// cbSize must be set before the call.
+BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
+
 // ---- device context, pixel format, rendering context ----
 
 #define PFD_DOUBLEBUFFER 0x00000001
@@ -204,6 +246,8 @@ BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 #define PFD_SUPPORT_OPENGL 0x00000020
 #define PFD_TYPE_RGBA 0
 #define PFD_MAIN_PLANE 0
+
+#define PFD_GENERIC_FORMAT 0x00000040
 
 struct PIXELFORMATDESCRIPTOR {
     WORD nSize;
@@ -243,11 +287,24 @@ int WINAPI ChoosePixelFormat(HDC device, const PIXELFORMATDESCRIPTOR* request);
 // rendering context made on this device afterwards.
 BOOL WINAPI SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request);
 BOOL WINAPI SwapBuffers(HDC device);
+// The index of the device's format; 0 before SetPixelFormat.
+int WINAPI GetPixelFormat(HDC device);
+// Fills *description (bytes: its size) with what the format gives: the
+// buffers a context made on the device really has once one is current.
+// Returns the highest format index, 0 on failure.
+int WINAPI DescribePixelFormat(HDC device, int format, UINT bytes,
+                               PIXELFORMATDESCRIPTOR* description);
 
 HGLRC WINAPI wglCreateContext(HDC device);
 // With both null, leaves no context current.
 BOOL WINAPI wglMakeCurrent(HDC device, HGLRC context);
 BOOL WINAPI wglDeleteContext(HGLRC context);
+
+typedef std::intptr_t INT_PTR;
+typedef INT_PTR(WINAPI* PROC)();
+// An OpenGL or WGL extension function of the current context by name
+// ("wglSwapIntervalEXT"), or null when the driver has none.
+PROC WINAPI wglGetProcAddress(LPCSTR name);
 
 // ---- message queue ----
 

@@ -21,7 +21,7 @@ bench=$build/bench
 run=$build/run
 
 "$repo/scripts/deps.sh" test
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" --target bench -j "$(nproc)" >/dev/null
 rm -rf "$out"
 mkdir -p "$out"
@@ -51,14 +51,9 @@ done
 
 # ---- on Xvfb ----
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    [ -s "$out/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$out/display")"
+source "$repo/scripts/lib/xvfb.sh"
+trap '[ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
+start_xvfb 1280x1024x24 "$out/xvfb.log"
 
 # The numeric title of a process's window, or nothing yet.
 title_of() {

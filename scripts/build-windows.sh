@@ -14,7 +14,7 @@ jobs=$(nproc)
 
 "$root/scripts/deps.sh" run windows
 if [ ! -f "$native/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$native"
+    cmake -S "$root" -B "$native" -DBUILD_TESTING=OFF
 fi
 cmake --build "$native" -j"$jobs" --target veltmoor-images veltmoor-icon
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# deps.sh [SET...] -- installs the Debian packages of the named sets that are
-# missing (default: run). As root it runs apt-get itself; otherwise it prints
-# the apt-get line to run and fails.
+# deps.sh [--list] [SET...] -- installs the Debian packages of the named sets
+# that are missing (default: run). As root it runs apt-get itself; otherwise
+# it prints the apt-get line to run and fails. With --list it only prints the
+# sets' packages, one a line.
 #
 #   run      build Veltmoor and start it (scripts/run.sh)
 #   test     build and run every test (scripts/test.sh adds the sets below)
@@ -10,19 +11,20 @@
 #   web      build the browser version and test it in a real browser
 set -euo pipefail
 
-# Build and run: compiler, CMake, SDL2, OpenGL and GLU, the libdecor plugin
-# for a title bar on Wayland desktops that leave it to the program (GNOME,
-# Weston), and the virtual X server run.sh falls back on without a display.
+# Build and run: compiler, CMake, SDL2, OpenGL and GLU, libpng for the icon
+# generator, the libdecor plugin for a title bar on Wayland desktops that
+# leave it to the program (GNOME, Weston), and the virtual X server and the
+# screenshot run.sh falls back on without a display.
 run=(
-    cmake make g++ libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
-    libdecor-0-plugin-1-cairo xvfb imagemagick
+    cmake make g++ libsdl2-dev libgl-dev libglu1-mesa-dev libpng-dev libgl1-mesa-dri
+    libglx-mesa0 libdecor-0-plugin-1-cairo xvfb imagemagick
 )
 # Tests, benchmarks and hardening: headless EGL, the test libraries, X tools
 # and screenshots, valgrind, clang with its sanitizer and fuzzer runtimes, a
 # window manager, the installed files' checkers, and the Wayland compositors.
 test=(
     gcc clang libegl-dev libegl-mesa0 libgles-dev libx11-dev libgtest-dev libbenchmark-dev
-    libpng-dev python3 xdotool x11-utils x11-apps valgrind openbox libclang-rt-14-dev
+    python3 xdotool x11-utils x11-apps valgrind openbox libclang-rt-14-dev
     desktop-file-utils appstream man-db file
     sway grim wtype wayland-utils weston
 )
@@ -39,6 +41,11 @@ package=(dpkg-dev lintian file)
 # installs the pinned test driver) to test it in.
 web=(emscripten nodejs chromium)
 
+list=
+if [ "${1:-}" = --list ]; then
+    list=1
+    shift
+fi
 sets=("$@")
 [ ${#sets[@]} -eq 0 ] && sets=(run)
 packages=()
@@ -55,6 +62,11 @@ for set in "${sets[@]}"; do
         ;;
     esac
 done
+
+if [ -n "$list" ]; then
+    printf '%s\n' "${packages[@]}" | sort -u
+    exit 0
+fi
 
 missing=()
 for package in $(printf '%s\n' "${packages[@]}" | sort -u); do

@@ -33,21 +33,15 @@ sed -n '/^\[valgrind\]/,/^\[/{/^\[/d;p}' "$repo/tests/sanitize/suppressions.txt"
 # driver's globals: what they held would count as lost. Preloaded, it stays.
 driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n1 || true)
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/display" \
-    2>"$out/xvfb.log" &
-xvfb=$!
+source "$repo/scripts/lib/xvfb.sh"
 pid=
 cleanup() {
     [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-    [ -s "$out/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$out/display")"
+start_xvfb 1280x1024x24 "$out/xvfb.log"
 
 # Mesa's JIT writes code at run time; --smc-check keeps valgrind in step.
 # Errors count only where Mesa and SDL are run from our own calls; reachable

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$build"
+cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF
 cmake --build "$build" -j"$(nproc)" --target veltmoor
 
 cd "$build/run"
@@ -19,25 +19,14 @@ fi
 
 echo "No display found: running Veltmoor on a virtual X server for 5 seconds."
 shot="$build/veltmoor-screenshot.png"
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
-xvfb=$!
+source "$root/scripts/lib/xvfb.sh"
 cleanup() {
     [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
-    rm -f "$displayfile"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-    [ -s "$displayfile" ] && break
-    sleep 0.1
-done
-if [ ! -s "$displayfile" ]; then
-    echo "The virtual X server did not start." >&2
-    exit 1
-fi
-export DISPLAY=":$(head -n1 "$displayfile")"
+start_xvfb 1280x1024x24
 
 ./veltmoor &
 program=$!

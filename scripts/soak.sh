@@ -47,15 +47,9 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$work/display" \
-    2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$repo/scripts/lib/xvfb.sh"
+start_xvfb 1920x1200x24 || fail "Xvfb did not start"
+pids+=("$XVFB_PID")
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 manager=none

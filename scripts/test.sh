@@ -19,7 +19,7 @@ windows="$root/build-windows"
 jobs=$(nproc)
 
 "$root/scripts/deps.sh" test windows package
-cmake -S "$root" -B "$build" -DVELTMOOR_WINDOWS_BUILD="$windows"
+cmake -S "$root" -B "$build" -DBUILD_TESTING=ON -DVELTMOOR_WINDOWS_BUILD="$windows"
 cmake --build "$build" -j"$jobs"
 "$root/scripts/build-windows.sh" "$build" "$windows"
 (cd "$build" && ctest --output-on-failure -j"$jobs")

@@ -10,6 +10,9 @@ HDC deviceContext;
 HGLRC renderingContext;
 
 static const char kClassName[] = "OpenGL Window Class";
+// The program's own icon among its resources (windows/veltmoor.rc.in; the
+// SDL port has it built in).
+static const int kProgramIcon = 1;
 
 // A start-up failure: warning box, caption "Error" unless given.
 static int StartupFailed(const char* text, const char* caption = "Error") {
@@ -34,8 +37,9 @@ int OpenMainWindow(const char* title, int width, int height, int colorBits) {
     windowClass.cbClsExtra = 0;
     windowClass.cbWndExtra = 0;
     windowClass.hInstance = appInstance;
-    windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    windowClass.hIconSm = LoadIconA(nullptr, IDI_WINLOGO);
+    // The program's own icon, large and small (the system scales it down).
+    windowClass.hIcon = LoadIconA(appInstance, MAKEINTRESOURCEA(kProgramIcon));
+    windowClass.hIconSm = LoadIconA(appInstance, MAKEINTRESOURCEA(kProgramIcon));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = nullptr;
     windowClass.lpszMenuName = nullptr;

@@ -3,6 +3,7 @@
 
 // The platform comes first: on Windows the GL headers need <windows.h>.
 #include "platform/keys.h"
+#include "shell/run_options.h"
 #include "shell/window.h"
 
 #include <GL/gl.h>
@@ -27,6 +28,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
             PostQuitMessage(0);
+        } else if (wParam == VK_F11) {
+            ToggleFullscreen(window);
         }
         return 0;
     case WM_KEYUP:

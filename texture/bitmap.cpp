@@ -5,6 +5,10 @@
 // allocated, read or touched is checked against the file's real length
 // before it is used, and every refusal is a silent null. Only regular files
 // are read: a FIFO, a device or a directory under an image's name is refused.
+// Lengths and offsets are 64-bit on every system, also where long is 32 bits
+// (Windows): that asks the C library for its 64-bit stat, off_t and seek.
+
+#define _FILE_OFFSET_BITS 64
 
 #include "texture/texture.h"
 
@@ -29,10 +33,11 @@ unsigned char* Refuse(std::FILE* file) {
     return nullptr;
 }
 
-// Opens a regular file for binary reading; null for anything else. The open
-// does not wait: a FIFO without a writer would otherwise block it for ever.
-// The type is taken from the descriptor that is read, not from the name.
-std::FILE* OpenRegularFile(const char* fileName) {
+// Opens a regular file for binary reading and gives its length in *length;
+// null for anything else. The open does not wait: a FIFO without a writer
+// would otherwise block it for ever. Type and length are taken from the
+// descriptor that is read, not from the name.
+std::FILE* OpenRegularFile(const char* fileName, std::uint64_t* length) {
     int flags = O_RDONLY;
 #ifdef O_NONBLOCK
     flags |= O_NONBLOCK;
@@ -46,21 +51,15 @@ std::FILE* OpenRegularFile(const char* fileName) {
     }
     struct stat status;
     std::FILE* file = nullptr;
-    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    static_assert(sizeof status.st_size >= 8, "file lengths are taken in 64 bits");
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0) {
+        *length = static_cast<std::uint64_t>(status.st_size);
         file = fdopen(descriptor, "rb");
     }
     if (!file) {
         close(descriptor);
     }
     return file;
-}
-
-// The file's length in bytes, or -1; leaves the position at the end.
-long FileLength(std::FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) {
-        return -1;
-    }
-    return std::ftell(file);
 }
 
 // Swaps blue and red of every whole pixel, row by row, leaving row padding
@@ -96,7 +95,16 @@ std::uint64_t RowStride(const BITMAPINFOHEADER* info) {
     return (static_cast<std::uint64_t>(info->biWidth) * 3 + 3) / 4 * 4;
 }
 
+// True when both sides fit the largest texture the context takes, once the
+// upload has asked it; until then every side the reader takes fits.
+bool FitsTheContext(const BITMAPINFOHEADER* info) {
+    return largestTextureSide <= 0 ||
+           (info->biWidth <= largestTextureSide && info->biHeight <= largestTextureSide);
+}
+
 } // namespace
+
+int largestTextureSide = 0;
 
 // With both sides capped these stay far below 2^64.
 std::uint64_t UploadLength(const BITMAPINFOHEADER* info) {
@@ -116,7 +124,8 @@ std::uint64_t PixelBlockLength(const BITMAPINFOHEADER* info) {
 }
 
 unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info) {
-    std::FILE* file = OpenRegularFile(fileName);
+    std::uint64_t fileLength = 0;
+    std::FILE* file = OpenRegularFile(fileName, &fileLength);
     if (!file) {
         return nullptr;
     }
@@ -132,8 +141,9 @@ unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info) {
     if (info->biBitCount != 24 || info->biCompression != 0) {
         return Refuse(file);
     }
-    // Top-down bitmaps (negative height) are refused along with empty ones.
-    if (!SidesUsable(info)) {
+    // Top-down bitmaps (negative height) are refused along with empty ones,
+    // and an image the context cannot take before its pixels are read.
+    if (!SidesUsable(info) || !FitsTheContext(info)) {
         return Refuse(file);
     }
 
@@ -142,14 +152,13 @@ unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info) {
     const std::uint64_t stride = RowStride(info);
     const std::uint64_t length = PixelBlockLength(info);
 
-    const long fileLength = FileLength(file);
     const std::uint64_t offset = header.bfOffBits;
-    if (fileLength < 0 || offset < kPixelsBehindHeaders ||
-        offset > static_cast<std::uint64_t>(fileLength) ||
-        length > static_cast<std::uint64_t>(fileLength) - offset || length > SIZE_MAX) {
+    if (offset < kPixelsBehindHeaders || offset > fileLength || length > fileLength - offset ||
+        length > SIZE_MAX) {
         return Refuse(file);
     }
-    if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
+    static_assert(sizeof(off_t) >= 8, "offsets are taken in 64 bits");
+    if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) {
         return Refuse(file);
     }
 

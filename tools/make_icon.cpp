@@ -4,6 +4,9 @@
 // Usage: veltmoor-icon SIZE FILE.png   one size as PNG
 //        veltmoor-icon svg FILE.svg     the same picture, scalable
 //        veltmoor-icon --ico FILE.ico   the Windows icon: 16 to 256 pixels
+//        veltmoor-icon --header SIZE FILE.h   one size as C++ source (RGBA
+//                                       bytes, top row first) for a program
+//                                       to build in
 // Deterministic: the same bytes every run.
 
 #include <cmath>
@@ -364,7 +367,35 @@ static int WriteSvg(const char* path) {
     return 0;
 }
 
+// The icon at one size as kProgramIconSize and kProgramIconPixels.
+static int WriteHeader(int size, const char* path) {
+    std::vector<png_byte> pixels = RenderIcon(size);
+    std::FILE* f = std::fopen(path, "w");
+    if (!f) {
+        std::fprintf(stderr, "veltmoor-icon: cannot write %s\n", path);
+        return 1;
+    }
+    std::fprintf(f,
+                 "// Written by veltmoor-icon: the program's icon, %d x %d RGBA, top row first.\n"
+                 "#pragma once\n\nstatic const int kProgramIconSize = %d;\n"
+                 "static const unsigned char kProgramIconPixels[] = {",
+                 size, size, size);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        std::fprintf(f, "%s%u,", i % 16 ? "" : "\n", (unsigned)pixels[i]);
+    }
+    std::fprintf(f, "\n};\n");
+    if (std::fclose(f) != 0) {
+        std::fprintf(stderr, "veltmoor-icon: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--header") == 0 && std::atoi(argv[2]) >= 16 &&
+        std::atoi(argv[2]) <= 256) {
+        return WriteHeader(std::atoi(argv[2]), argv[3]);
+    }
     if (argc == 3 && std::strcmp(argv[1], "svg") == 0) {
         return WriteSvg(argv[2]);
     }
@@ -374,7 +405,8 @@ int main(int argc, char** argv) {
     if (argc != 3 || std::atoi(argv[1]) < 16 || std::atoi(argv[1]) > 1024) {
         std::fprintf(stderr, "usage: veltmoor-icon SIZE FILE.png  (SIZE 16..1024)\n"
                              "       veltmoor-icon svg FILE.svg\n"
-                             "       veltmoor-icon --ico FILE.ico\n");
+                             "       veltmoor-icon --ico FILE.ico\n"
+                             "       veltmoor-icon --header SIZE FILE.h  (SIZE 16..256)\n");
         return 2;
     }
     const int size = std::atoi(argv[1]);

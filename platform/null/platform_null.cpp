@@ -3,6 +3,11 @@
 // (so the GL calls go nowhere), no message ever arrives, the keys are up and
 // message boxes go to standard error. The loop runs until the process is
 // killed.
+//
+// Models of Win32: only the results of success and a high-resolution
+// counter (nanoseconds of the steady clock). Does not model: any window,
+// message, key state or OpenGL context; a window style, place or monitor
+// (a fixed 1000 x 400); a pixel format's buffers; any WGL extension.
 
 #include <chrono>
 #include <cstdio>
@@ -57,6 +62,27 @@ BOOL DestroyWindow(HWND) {
 BOOL SetWindowTextA(HWND, const char*) {
     return TRUE;
 }
+LONG GetWindowLongA(HWND, int) {
+    return WS_OVERLAPPEDWINDOW;
+}
+LONG SetWindowLongA(HWND, int, LONG) {
+    return WS_OVERLAPPEDWINDOW;
+}
+BOOL GetWindowRect(HWND, RECT* rect) {
+    *rect = RECT{0, 0, 1000, 400};
+    return TRUE;
+}
+BOOL SetWindowPos(HWND, HWND, int, int, int, int, UINT) {
+    return TRUE;
+}
+HMONITOR MonitorFromWindow(HWND, DWORD) {
+    return Dummy<HMONITOR>();
+}
+BOOL GetMonitorInfoA(HMONITOR, MONITORINFO* info) {
+    info->rcMonitor = info->rcWork = RECT{0, 0, 1000, 400};
+    info->dwFlags = 1;
+    return TRUE;
+}
 
 HDC GetDC(HWND) {
     return Dummy<HDC>();
@@ -72,6 +98,16 @@ BOOL SetPixelFormat(HDC, int, const PIXELFORMATDESCRIPTOR*) {
 }
 BOOL SwapBuffers(HDC) {
     return TRUE;
+}
+int GetPixelFormat(HDC) {
+    return 1;
+}
+int DescribePixelFormat(HDC, int, UINT, PIXELFORMATDESCRIPTOR* description) {
+    *description = PIXELFORMATDESCRIPTOR{};
+    return 1;
+}
+PROC wglGetProcAddress(LPCSTR) {
+    return nullptr;
 }
 HGLRC wglCreateContext(HDC) {
     return Dummy<HGLRC>();
@@ -115,8 +151,4 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
 
 std::int16_t GetAsyncKeyState(int) {
     return 0;
-}
-
-int main() {
-    return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOW);
 }

@@ -4,10 +4,27 @@
 // The class owns SDL's video subsystem: registering it starts SDL video,
 // unregistering it unloads OpenGL and shuts SDL down. There is at most one
 // class and one window.
+//
+// Models of Win32: class registration and its refusal of a second class;
+// CreateWindowExA sending WM_SIZE before it returns; ShowWindow sending
+// WM_ACTIVATE and returning the earlier visibility; DestroyWindow sending
+// WM_DESTROY; SetWindowTextA (the window system is handed the newest title
+// at most once a frame, so the title it shows may be up to a frame old);
+// MessageBoxA returning IDOK only once the box
+// is dismissed; the high-resolution counter. Does not model: more than one
+// class or window; the creation messages other than WM_SIZE (WM_NCCREATE,
+// WM_CREATE, WM_MOVE, WM_SHOWWINDOW); a window frame (AdjustWindowRectEx
+// adds none, the window manager draws it); real icons and cursors (named
+// placeholders, but for the program's own icon, resource 1 of its module,
+// which is built in and shown by a window of a class that has it); message
+// boxes with other buttons or results than OK.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,21 +38,19 @@ static char moduleObject;  // its address is the program's module handle
 static char iconObject[2]; // the predefined icons; SDL shows its own
 static char cursorObject;  // the predefined arrow, SDL's default cursor
 
-// The registered class; an empty name means none.
-static char className[128];
-static WNDPROC classProcedure;
-static HINSTANCE classInstance;
-
-// The one window, from its creation until DestroyWindow.
-static PlatformWindow window;
-static bool windowLive;
-
 HINSTANCE GetModuleHandleA(const char* moduleName) {
     return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&moduleObject);
 }
 
+// The system's two predefined icons, and the program's own icon (resource 1
+// of its module).
 HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
-    if (module || (iconName != IDI_APPLICATION && iconName != IDI_WINLOGO)) {
+    if (module) {
+        return module == GetModuleHandleA(nullptr) && iconName == MAKEINTRESOURCEA(1)
+                   ? SdlProgramIcon()
+                   : nullptr;
+    }
+    if (iconName != IDI_APPLICATION && iconName != IDI_WINLOGO) {
         return nullptr;
     }
     return reinterpret_cast<HICON>(&iconObject[iconName == IDI_APPLICATION ? 0 : 1]);
@@ -59,15 +74,75 @@ static bool InvisibleFallback() {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// Remembers the class and starts SDL video; 0 when no display is reachable.
+// Whether anything (a socket) is at this path.
+static bool Exists(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0;
+}
+
+// Whether X11 or Wayland can be reached, as far as their addresses tell
+// without connecting: an X display other than a local ":N" counts as
+// reachable, a local one by its socket; Wayland by its socket (the one
+// WAYLAND_DISPLAY names, wayland-0 by default, in XDG_RUNTIME_DIR). A
+// driver the user names (SDL_VIDEODRIVER) is left to SDL.
+static bool DisplayReachable() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) {
+        return true;
+    }
+    char path[512];
+    const char* x11 = SDL_getenv("DISPLAY");
+    if (x11 && *x11) {
+        const char* number = x11[0] == ':'                        ? x11 + 1
+                             : std::strncmp(x11, "unix:", 5) == 0 ? x11 + 5
+                                                                  : nullptr;
+        if (!number) {
+            return true;
+        }
+        std::snprintf(path, sizeof path, "/tmp/.X11-unix/X%.*s", (int)std::strcspn(number, "."),
+                      number);
+        if (Exists(path)) {
+            return true;
+        }
+    }
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (!wayland || !*wayland) {
+        wayland = "wayland-0";
+    }
+    if (wayland[0] == '/') {
+        return Exists(wayland);
+    }
+    if (runtime && *runtime) {
+        std::snprintf(path, sizeof path, "%s/%s", runtime, wayland);
+        return Exists(path);
+    }
+    return false;
+}
+
+// Remembers the class and starts SDL video; 0 when no display is reachable,
+// after saying so first on standard error when neither X11 nor Wayland is
+// there (SDL and the display libraries may add lines of their own).
 WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
-    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc || className[0] ||
-        std::strlen(windowClass->lpszClassName) >= sizeof className) {
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc ||
+        sdlPort.className[0] ||
+        std::strlen(windowClass->lpszClassName) >= sizeof sdlPort.className) {
         return 0;
     }
+    if (!DisplayReachable()) {
+        std::fprintf(stderr, "No display: neither an X11 nor a Wayland display can be reached.\n");
+        std::fflush(stderr);
+    }
+    // The window's class on X11 stays the program's name; on Wayland its
+    // app_id is the desktop entry's id, so desktops pair the two (unless the
+    // user has set SDL's own variables).
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "veltmoor", 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", VELTMOOR_APP_ID, 0);
     // Closing the window reaches the procedure as WM_CLOSE; SDL would add a
     // second, separate quit event for it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The program's main() is our own (platform/entry.cpp), not SDL_main.
+    SDL_SetMainReady();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return 0;
     }
@@ -75,22 +150,24 @@ WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 0;
     }
-    std::strcpy(className, windowClass->lpszClassName);
-    classProcedure = windowClass->lpfnWndProc;
-    classInstance = windowClass->hInstance;
+    std::strcpy(sdlPort.className, windowClass->lpszClassName);
+    sdlPort.classProcedure = windowClass->lpfnWndProc;
+    sdlPort.classInstance = windowClass->hInstance;
+    sdlPort.classIcon = windowClass->hIcon;
     return 1;
 }
 
 // Forgets the class and shuts SDL down; FALSE for an unknown class or while
 // its window still exists.
 BOOL UnregisterClassA(const char* name, HINSTANCE instance) {
-    if (!name || !className[0] || std::strcmp(name, className) != 0 || instance != classInstance ||
-        windowLive) {
+    if (!name || !sdlPort.className[0] || std::strcmp(name, sdlPort.className) != 0 ||
+        instance != sdlPort.classInstance || sdlPort.windowLive) {
         return FALSE;
     }
-    className[0] = '\0';
-    classProcedure = nullptr;
-    classInstance = nullptr;
+    sdlPort.className[0] = '\0';
+    sdlPort.classProcedure = nullptr;
+    sdlPort.classInstance = nullptr;
+    sdlPort.classIcon = nullptr;
     SdlUnloadGl();
     SDL_Quit();
     return TRUE;
@@ -103,73 +180,29 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
     return rect ? TRUE : FALSE;
 }
 
-PlatformWindow* SdlWindowOf(HWND handle) {
-    return windowLive && handle == &window ? &window : nullptr;
-}
-
-PlatformWindow* SdlWindowById(Uint32 windowId) {
-    return windowLive && window.sdl && SDL_GetWindowID(window.sdl) == windowId ? &window : nullptr;
-}
-
-PlatformWindow* SdlOnlyWindow() {
-    return windowLive ? &window : nullptr;
-}
-
-LRESULT SdlSend(PlatformWindow* target, UINT message, WPARAM wParam, LPARAM lParam) {
-    return target->procedure(target, message, wParam, lParam);
-}
-
-// A client size packed as WM_SIZE wants it, each side held to 0 .. 0xFFFF.
-static LPARAM PackSize(int width, int height) {
-    width = width < 0 ? 0 : (width > 0xFFFF ? 0xFFFF : width);
-    height = height < 0 ? 0 : (height > 0xFFFF ? 0xFFFF : height);
-    return MAKELPARAM((WORD)width, (WORD)height);
-}
-
-LPARAM SdlSizeParam(SDL_Window* sdl) {
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(sdl, &width, &height);
-    return PackSize(width, height);
-}
-
-WPARAM SdlActivateParam(SDL_Window* sdl, WORD state) {
-    bool minimised = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED) != 0;
-    return (WPARAM)MAKELPARAM(state, minimised ? 1 : 0);
-}
-
-// Hidden until ShowWindow; ALLOW_HIGHDPI: the drawable has the screen's
-// pixels (a scaled Wayland output gives twice the window size).
-static const Uint32 kWindowFlags =
-    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-
-bool SdlMakeNativeWindow(PlatformWindow* target) {
-    target->sdl = SDL_CreateWindow(target->title, target->x, target->y, target->width,
-                                   target->height, kWindowFlags);
-    return target->sdl != nullptr;
-}
-
 // Keeps the window record and sends WM_SIZE with the client size asked for
 // before it returns. The native window follows from the pixel format (see
 // SdlMakeNativeWindow), since SDL on X11 fixes a window's visual, and with it
 // its buffers, when it makes the window.
 HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int x, int y, int width,
                      int height, HWND, HMENU, HINSTANCE, LPVOID) {
-    if (!name || !className[0] || std::strcmp(name, className) != 0 || windowLive ||
-        !(style & WS_OVERLAPPEDWINDOW)) {
+    if (!name || !sdlPort.className[0] || std::strcmp(name, sdlPort.className) != 0 ||
+        sdlPort.windowLive || !(style & WS_OVERLAPPEDWINDOW)) {
         return nullptr;
     }
+    PlatformWindow& window = sdlPort.window;
     window = PlatformWindow{};
     std::snprintf(window.title, sizeof window.title, "%s", title ? title : "");
     window.x = x;
     window.y = y;
     window.width = width;
     window.height = height;
-    window.procedure = classProcedure;
+    window.style = (LONG)style;
+    window.procedure = sdlPort.classProcedure;
     window.device = PlatformDevice{&window, 0};
-    windowLive = true;
+    sdlPort.windowLive = true;
     SDL_DisableScreenSaver();
-    SdlSend(&window, WM_SIZE, 0, PackSize(width, height));
+    SdlSend(&window, WM_SIZE, 0, SdlPackSize(width, height));
     return &window;
 }
 
@@ -238,22 +271,23 @@ BOOL DestroyWindow(HWND handle) {
         SDL_DestroyWindow(target->sdl);
     }
     *target = PlatformWindow{};
-    windowLive = false;
+    sdlPort.windowLive = false;
     SDL_EnableScreenSaver();
     return TRUE;
 }
 
-// Before the native window exists, the title waits in the record.
+// Before the native window exists, the title waits in the record; after, it
+// is handed over now or within a frame (SdlFlushTitle).
 BOOL SetWindowTextA(HWND handle, const char* text) {
     PlatformWindow* target = SdlWindowOf(handle);
     if (!target || !text) {
         return FALSE;
     }
-    if (!target->sdl) {
-        std::snprintf(target->title, sizeof target->title, "%s", text);
-        return TRUE;
+    std::snprintf(target->title, sizeof target->title, "%s", text);
+    if (target->sdl) {
+        target->titlePending = true;
+        SdlFlushTitle(target);
     }
-    SDL_SetWindowTitle(target->sdl, text);
     return TRUE;
 }
 
@@ -262,29 +296,44 @@ BOOL SetWindowTextA(HWND handle, const char* text) {
 // user's dismissal: the handler ends the box's process, SDL's wait returns,
 // and the run goes on to the exit code it would have had. Boxes that come
 // after such a signal are only written to standard error. The box's process
-// also dies with ours, whatever ends us.
-static volatile sig_atomic_t boxUp;        // set while a box is being shown
-static volatile sig_atomic_t endRequested; // a signal has dismissed a box
-static pid_t boxOwner;                     // our own process id
-static char childrenPath[64];              // lists the main thread's children
+// also dies with ours, whatever ends us. The box's state is in sdlPort.
+//
+// Only the processes forked for the box are ended, never another child
+// (one the program inherited, say): each writes its own process id into a
+// pipe made before the box, and the handler ends exactly those ids.
 
-// Kills every child of the main thread: while a box is up, the box's process
-// is the only one. Async-signal-safe calls only.
-static void EndBoxProcesses() {
-    int list = open(childrenPath, O_RDONLY | O_CLOEXEC);
-    if (list < 0) {
+// Takes the ids the box processes have written so far. Once a fork for the
+// box has begun, waits up to a second for the first id: the child writes it
+// first thing (the wait runs out only when the fork failed, or when the
+// signal came before the fork, whose child then ends itself). SDL forks one
+// process per box, more on some paths; each writes its id. Async-signal-safe
+// calls only.
+static void TakeBoxProcessIds() {
+    if (sdlPort.boxIds[0] < 0 || !sdlPort.boxForking) {
         return;
     }
-    char text[256];
-    ssize_t length = read(list, text, sizeof text - 1);
-    close(list);
-    pid_t child = 0;
-    for (ssize_t i = 0; i <= length; ++i) {
-        if (i < length && text[i] >= '0' && text[i] <= '9') {
-            child = child * 10 + (text[i] - '0');
-        } else if (child > 0) {
-            kill(child, SIGKILL);
-            child = 0;
+    if (sdlPort.boxProcessCount == 0) {
+        pollfd ready = {sdlPort.boxIds[0], POLLIN, 0};
+        while (poll(&ready, 1, 1000) < 0 && errno == EINTR) {
+        }
+    }
+    pid_t id = 0;
+    while (sdlPort.boxProcessCount < kSdlMostBoxProcesses &&
+           read(sdlPort.boxIds[0], &id, sizeof id) == sizeof id) {
+        sdlPort.boxProcesses[sdlPort.boxProcessCount++] = id;
+    }
+}
+
+// Kills each box process that is still our child and not yet reaped, so the
+// id cannot belong to anything else. Async-signal-safe calls only.
+static void EndBoxProcesses() {
+    TakeBoxProcessIds();
+    for (int i = 0; i < sdlPort.boxProcessCount; ++i) {
+        siginfo_t state = {};
+        if (waitid(P_PID, static_cast<id_t>(sdlPort.boxProcesses[i]), &state,
+                   WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            state.si_pid == 0) {
+            kill(sdlPort.boxProcesses[i], SIGKILL);
         }
     }
 }
@@ -292,22 +341,43 @@ static void EndBoxProcesses() {
 // SIGINT and SIGTERM while a box is up.
 static void DismissBox(int) {
     int savedErrno = errno;
-    endRequested = 1;
-    EndBoxProcesses();
+    sdlPort.endRequested = 1;
+    if (sdlPort.boxUp) {
+        EndBoxProcesses();
+    }
     errno = savedErrno;
 }
 
+// Runs in us before every fork: notes that a box process may be coming.
+static void BoxForkBegins() {
+    if (sdlPort.boxUp) {
+        sdlPort.boxForking = 1;
+    }
+}
+
 // Runs in every child we fork; acts only in one forked for a box. The box's
-// process takes the default action on signals sent to the whole group, dies
-// with us, and does not start at all once a signal has asked us to end.
+// process first writes its id for us, takes the default action on signals
+// sent to the whole group, dies with us, and does not start at all once a
+// signal has asked us to end.
 static void BoxProcessStarts() {
-    if (!boxUp) {
+    if (!sdlPort.boxUp) {
         return;
+    }
+    if (sdlPort.boxIds[1] >= 0) {
+        const pid_t self = getpid();
+        ssize_t written = write(sdlPort.boxIds[1], &self, sizeof self);
+        (void)written; // without it the handler cannot end this box: it waits for it
+        close(sdlPort.boxIds[1]);
+        sdlPort.boxIds[1] = -1;
+    }
+    if (sdlPort.boxIds[0] >= 0) {
+        close(sdlPort.boxIds[0]);
+        sdlPort.boxIds[0] = -1;
     }
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (endRequested || getppid() != boxOwner) {
+    if (sdlPort.endRequested || getppid() != sdlPort.boxOwner) {
         _exit(1);
     }
 }
@@ -317,16 +387,21 @@ static void BoxProcessStarts() {
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     std::fflush(stderr);
-    if (endRequested) {
+    if (sdlPort.endRequested) {
         return IDOK;
     }
-    static bool handlerInstalled;
-    if (!handlerInstalled) {
-        handlerInstalled = pthread_atfork(nullptr, nullptr, BoxProcessStarts) == 0;
+    if (!sdlPort.boxHandlerInstalled) {
+        sdlPort.boxHandlerInstalled = pthread_atfork(BoxForkBegins, nullptr, BoxProcessStarts) == 0;
     }
-    boxOwner = getpid();
-    std::snprintf(childrenPath, sizeof childrenPath, "/proc/%d/task/%d/children", (int)boxOwner,
-                  (int)boxOwner);
+    sdlPort.boxOwner = getpid();
+    // Before the box: the ids come through it. Neither end outlives an exec.
+    if (pipe2(sdlPort.boxIds, O_CLOEXEC) == 0) {
+        fcntl(sdlPort.boxIds[0], F_SETFL, O_NONBLOCK);
+    } else {
+        sdlPort.boxIds[0] = sdlPort.boxIds[1] = -1;
+    }
+    sdlPort.boxProcessCount = 0;
+    sdlPort.boxForking = 0;
 
     Uint32 flags =
         (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
@@ -341,12 +416,19 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     struct sigaction interrupt, terminate;
     sigaction(SIGINT, &dismiss, &interrupt);
     sigaction(SIGTERM, &dismiss, &terminate);
-    boxUp = 1;
+    sdlPort.boxUp = 1;
     SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "",
                              parent ? parent->sdl : nullptr);
-    boxUp = 0;
+    sdlPort.boxUp = 0;
     sigaction(SIGINT, &interrupt, nullptr);
     sigaction(SIGTERM, &terminate, nullptr);
+    // Warning: only now, with no handler left to read them, do the ends go.
+    for (int& end : sdlPort.boxIds) {
+        if (end >= 0) {
+            close(end);
+            end = -1;
+        }
+    }
     return IDOK; // the only button, or a signal that stood for it
 }
 

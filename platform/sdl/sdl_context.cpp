@@ -7,6 +7,19 @@
 // them: that it can be made is the proof that the display offers such a
 // format, and SetPixelFormat then only fixes the format. OpenGL is loaded by
 // that first choice and stays loaded until the class is unregistered.
+//
+// Models of Win32 and WGL: the window's own device context (CS_OWNDC, so
+// ReleaseDC changes nothing); ChoosePixelFormat giving the closest format
+// with at least the buffers asked for; a pixel format set once per device;
+// wglCreateContext leaving the current context as it was; wglMakeCurrent
+// with no context; SwapBuffers; GetPixelFormat; DescribePixelFormat of the
+// one format, number 1, with the buffers the current context has; the
+// wglSwapIntervalEXT extension through wglGetProcAddress (SDL sets the swap
+// interval), other names the driver's own functions. Does not model:
+// enumerating formats; colour depths other than 16, 24 and 32 bits, overlay
+// planes or auxiliary buffers; shared contexts.
+
+#include <cstring>
 
 #include "platform/sdl/sdl_port.h"
 
@@ -75,23 +88,14 @@ static void SetGlAttributes(const PIXELFORMATDESCRIPTOR* request) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 
-static bool glLoaded; // by this port, once; SDL counts the loads of its GL windows
-
-void SdlUnloadGl() {
-    if (glLoaded) {
-        SDL_GL_UnloadLibrary();
-        glLoaded = false;
-    }
-}
-
 // Makes the window's native window with the buffers of the request; false
 // when OpenGL does not load (on X11 the server must have GLX) or the display
 // has no matching visual (X11) or EGL configuration (Wayland).
 static bool MakeGlWindow(PlatformWindow* window, const PIXELFORMATDESCRIPTOR* request) {
-    if (!glLoaded && SDL_GL_LoadLibrary(nullptr) != 0) {
+    if (!sdlPort.glLoaded && SDL_GL_LoadLibrary(nullptr) != 0) {
         return false;
     }
-    glLoaded = true;
+    sdlPort.glLoaded = true;
     SetGlAttributes(request);
     return SdlMakeNativeWindow(window);
 }
@@ -122,6 +126,72 @@ BOOL SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request
     return TRUE;
 }
 
+int GetPixelFormat(HDC device) {
+    PlatformWindow* window = WindowOfDevice(device);
+    return window ? window->device.format : 0;
+}
+
+// The one format, as the current context has it (SDL asks the driver);
+// without a current context only the request's flags and type are known.
+int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTOR* description) {
+    PlatformWindow* window = WindowOfDevice(device);
+    if (!window || format != 1 || !description || bytes < sizeof(PIXELFORMATDESCRIPTOR)) {
+        return 0;
+    }
+    *description = PIXELFORMATDESCRIPTOR{};
+    description->nSize = sizeof(PIXELFORMATDESCRIPTOR);
+    description->nVersion = 1;
+    description->dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+    description->iPixelType = PFD_TYPE_RGBA;
+    if (!SDL_GL_GetCurrentContext()) {
+        return 1;
+    }
+    // Each attribute as the driver gave it; one it cannot tell counts as 0.
+    auto get = [](SDL_GLattr attribute) {
+        int value = 0;
+        return SDL_GL_GetAttribute(attribute, &value) == 0 && value > 0 ? value : 0;
+    };
+    if (get(SDL_GL_DOUBLEBUFFER)) {
+        description->dwFlags |= PFD_DOUBLEBUFFER;
+    }
+    description->cRedBits = (BYTE)get(SDL_GL_RED_SIZE);
+    description->cGreenBits = (BYTE)get(SDL_GL_GREEN_SIZE);
+    description->cBlueBits = (BYTE)get(SDL_GL_BLUE_SIZE);
+    description->cAlphaBits = (BYTE)get(SDL_GL_ALPHA_SIZE);
+    // As in Win32, the colour bits leave the alpha bits out.
+    description->cColorBits =
+        (BYTE)(description->cRedBits + description->cGreenBits + description->cBlueBits);
+    description->cDepthBits = (BYTE)get(SDL_GL_DEPTH_SIZE);
+    description->cStencilBits = (BYTE)get(SDL_GL_STENCIL_SIZE);
+    description->cAccumRedBits = (BYTE)get(SDL_GL_ACCUM_RED_SIZE);
+    description->cAccumGreenBits = (BYTE)get(SDL_GL_ACCUM_GREEN_SIZE);
+    description->cAccumBlueBits = (BYTE)get(SDL_GL_ACCUM_BLUE_SIZE);
+    description->cAccumAlphaBits = (BYTE)get(SDL_GL_ACCUM_ALPHA_SIZE);
+    description->cAccumBits = (BYTE)(description->cAccumRedBits + description->cAccumGreenBits +
+                                     description->cAccumBlueBits + description->cAccumAlphaBits);
+    return 1;
+}
+
+// wglSwapIntervalEXT: SDL sets the swap interval of the current context.
+static BOOL WINAPI SwapIntervalExt(int interval) {
+    return SDL_GL_SetSwapInterval(interval) == 0 ? TRUE : FALSE;
+}
+
+// The WGL extension the port offers (wglSwapIntervalEXT), else the driver's
+// own OpenGL function of that name; null without a current context.
+PROC wglGetProcAddress(LPCSTR name) {
+    if (!name || !SDL_GL_GetCurrentContext()) {
+        return nullptr;
+    }
+    void (*found)() = nullptr;
+    if (std::strcmp(name, "wglSwapIntervalEXT") == 0) {
+        found = reinterpret_cast<void (*)()>(SwapIntervalExt);
+    } else if (std::strncmp(name, "wgl", 3) != 0) {
+        found = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress(name));
+    }
+    return reinterpret_cast<PROC>(found);
+}
+
 // SDL swaps the window's buffers whether or not its context is current.
 BOOL SwapBuffers(HDC device) {
     PlatformWindow* window = WindowOfDevice(device);
@@ -129,6 +199,7 @@ BOOL SwapBuffers(HDC device) {
         return FALSE;
     }
     SDL_GL_SwapWindow(window->sdl);
+    SdlFlushTitle(window);
     return TRUE;
 }
 

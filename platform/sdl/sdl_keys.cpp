@@ -5,6 +5,12 @@
 // layout types no Latin letter (Russian, Greek), by the letter in the key's
 // place on a US keyboard, as Windows names them; the other keys by what
 // they are, whatever the layout.
+//
+// Models of Win32: virtual-key codes for letters, digits, F1 to F12, the
+// arrows and a few named keys; GetAsyncKeyState's high bit for a key held
+// down. Does not model: its low bit (pressed since the last call); keys
+// held while another program has the keyboard (SDL follows only ours);
+// mouse buttons or the left and right variants of modifier keys.
 
 #include <cstddef>
 

@@ -17,8 +17,9 @@
 // key events into the input ring while it has room (the rest wait in SDL's
 // own queue), and drops the events that mean nothing to the program. It
 // never waits. A size message replaces a queued size message of the same
-// window (the newest size wins). Not modelled: sent messages from other
-// threads, timers, painting, mouse input.
+// window (the newest size wins). Not modelled: GetMessageA or any wait;
+// window events as sent messages (they are posted); scan codes and the
+// extended-key bit; mouse, paint and timer messages.
 
 #include <cstring>
 
@@ -27,68 +28,18 @@
 
 namespace {
 
-// A queued message; a key press also holds the text it typed (UTF-8).
-struct Queued {
-    MSG message;
-    char text[32];
-};
+// The rings, the quit request and the last key are in sdlPort.
+auto& posted = sdlPort.posted;
+auto& input = sdlPort.input;
 
-// A fixed ring of queued messages, oldest first.
-template <int Size> struct Ring {
-    Queued slots[Size];
-    int first;
-    int count;
-
-    Queued& At(int position) { return slots[(first + position) % Size]; }
-    bool Full() const { return count == Size; }
-    int Free() const { return Size - count; }
-    Queued* Push(const MSG& message) {
-        if (Full()) {
-            return nullptr;
-        }
-        Queued& slot = At(count++);
-        slot.message = message;
-        slot.text[0] = '\0';
-        return &slot;
-    }
-    // Takes out the message at a position; the later ones move up one place.
-    void RemoveAt(int position) {
-        if (position == 0) {
-            first = (first + 1) % Size;
-        } else {
-            for (int i = position + 1; i < count; ++i) {
-                At(i - 1) = At(i);
-            }
-        }
-        --count;
-    }
-    void Forget(HWND window) {
-        int kept = 0;
-        for (int i = 0; i < count; ++i) {
-            if (At(i).message.hwnd != window) {
-                At(kept++) = At(i);
-            }
-        }
-        count = kept;
-    }
-};
-
-Ring<256> posted;
-Ring<1024> input;
 // Room kept in the posted ring while window events are moved in: the
 // characters of one translated key press and the port's own messages.
 const int kPostedHeldBack = 64;
-static_assert(kPostedHeldBack > (int)sizeof(Queued::text), "room for one key's text");
+static_assert(kPostedHeldBack > (int)sizeof(SdlQueued::text), "room for one key's text");
 
 // At most this many event pumps per peek, while each adds events.
 const int kMostPumps = 64;
 
-bool quitPosted;
-int quitCode;
-
-// The key press last taken out of the queue, with its text, for
-// TranslateMessage.
-Queued lastKey;
 
 // Key message lParam bits, laid out as Win32 does.
 const LPARAM kKeyRepeatCount = 0xFFFF;
@@ -119,7 +70,7 @@ bool IsKeyDown(UINT message) {
 // newest input still queued, while its text has room.
 void QueueKey(const MSG& message) {
     if (IsKeyDown(message.message) && (message.lParam & kKeyWasDown) && input.count > 0) {
-        Queued& newest = input.At(input.count - 1);
+        SdlQueued& newest = input.At(input.count - 1);
         MSG& last = newest.message;
         if (last.message == message.message && last.hwnd == message.hwnd &&
             last.wParam == message.wParam && (last.lParam & kKeyWasDown) &&
@@ -253,7 +204,7 @@ void TakeEvents() {
 }
 
 // The first message of a ring that passes the filters, or -1.
-template <int Size> int FirstMatch(Ring<Size>& ring, HWND window, UINT filterMin, UINT filterMax) {
+template <int Size> int FirstMatch(SdlRing<Size>& ring, HWND window, UINT filterMin, UINT filterMax) {
     for (int i = 0; i < ring.count; ++i) {
         if (Matches(ring.At(i).message, window, filterMin, filterMax)) {
             return i;
@@ -278,7 +229,7 @@ void PostCharacters(HWND window, const char* text, LPARAM lParam) {
 
 void AttachText(const char* text) {
     if (input.count > 0) {
-        Queued& newest = input.At(input.count - 1);
+        SdlQueued& newest = input.At(input.count - 1);
         size_t used = std::strlen(newest.text);
         if (IsKeyDown(newest.message.message) && used + std::strlen(text) < sizeof newest.text) {
             std::strcpy(newest.text + used, text);
@@ -298,6 +249,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
         return FALSE;
     }
     bool remove = (removeFlag & PM_REMOVE) != 0;
+    SdlFlushTitle(SdlOnlyWindow()); // a title set within the last frame
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         TakeEvents();
     }
@@ -310,10 +262,10 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
         return TRUE;
     }
     // The quit request belongs to no window and passes every filter.
-    if (quitPosted) {
-        *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)quitCode, 0);
+    if (sdlPort.quitPosted) {
+        *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)sdlPort.quitCode, 0);
         if (remove) {
-            quitPosted = false;
+            sdlPort.quitPosted = false;
         }
         return TRUE;
     }
@@ -321,7 +273,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     if (at >= 0) {
         *message = input.At(at).message;
         if (remove) {
-            lastKey = input.At(at);
+            sdlPort.lastKey = input.At(at);
             input.RemoveAt(at);
         }
         return TRUE;
@@ -355,11 +307,11 @@ BOOL TranslateMessage(const MSG* message) {
         Post(MessageRecord(message->hwnd, WM_CHAR, message->wParam, message->lParam));
         return TRUE;
     }
-    const MSG& last = lastKey.message;
+    const MSG& last = sdlPort.lastKey.message;
     if (last.message == message->message && last.hwnd == message->hwnd &&
         last.wParam == message->wParam && last.lParam == message->lParam) {
-        PostCharacters(message->hwnd, lastKey.text, message->lParam);
-        lastKey = Queued{};
+        PostCharacters(message->hwnd, sdlPort.lastKey.text, message->lParam);
+        sdlPort.lastKey = SdlQueued{};
     }
     return TRUE;
 }
@@ -402,8 +354,8 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM) {
 }
 
 void PostQuitMessage(int exitCode) {
-    quitPosted = true;
-    quitCode = exitCode;
+    sdlPort.quitPosted = true;
+    sdlPort.quitCode = exitCode;
 }
 
 void SdlPostMessage(const MSG& message) {
@@ -413,7 +365,7 @@ void SdlPostMessage(const MSG& message) {
 void SdlForgetMessages(HWND window) {
     posted.Forget(window);
     input.Forget(window);
-    if (lastKey.message.hwnd == window) {
-        lastKey = Queued{};
+    if (sdlPort.lastKey.message.hwnd == window) {
+        sdlPort.lastKey = SdlQueued{};
     }
 }

@@ -2,8 +2,12 @@
 """broken_images_test.py -- the real program started beside damaged images:
 each image missing, empty, cut short, replaced by a malformed file from the
 bitmap seed corpus, or by something that is not a file at all (a FIFO with
-no writer, a directory, a character device). Every run must still open the window, draw, and end
-with code 0 on Escape; built with the sanitizers, any report fails the run.
+no writer, a directory, a character device). Every run (of a copy of the
+program in that folder, so no other folder has the images) must still open
+the window, draw, say on standard error which image it could not use, and
+end with code 0 on Escape; built with the sanitizers, any report fails the
+run. And the program started from another folder finds its images in its own
+folder.
 
 $VELTMOOR is the program (its folder holds the good images), $VELTMOOR_CORPUS
 the seed folder. Run one case: broken_images_test.py BrokenImagesTest.test_empty
@@ -20,7 +24,10 @@ import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 
-from xsession import XTestCase, screenshot
+from xsession import XTestCase, screenshot  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "install"))
+from started import is_textured  # noqa: E402
 
 PROGRAM = os.environ.get("VELTMOOR", "")
 CORPUS = os.environ.get("VELTMOOR_CORPUS", "")
@@ -66,19 +73,23 @@ class BrokenImagesTest(XTestCase):
         super().setUp()
 
     def folder(self):
-        """A run folder of its own holding the three good images."""
+        """A run folder of its own holding a copy of the program and the
+        three good images."""
         folder = tempfile.mkdtemp(prefix="veltmoor-broken-")
         self.addCleanup(shutil.rmtree, folder, True)
         for name in IMAGES:
             shutil.copy(os.path.join(os.path.dirname(PROGRAM), name), folder)
+        shutil.copy(PROGRAM, folder)
         return folder
 
-    def assertRunsAndQuits(self, folder, label):
-        """Starts the program in the folder; it must map its window, reach a
-        frame-rate readout with something drawn, and exit 0 on Escape."""
+    def assertRunsAndQuits(self, folder, label, damaged=(), program=None, cwd=None):
+        """Starts the program (the folder's copy) in the folder; it must map
+        its window, reach a frame-rate readout with something drawn, say one
+        line for each damaged image and exit 0 on Escape. Gives the picture."""
         self.x.watch_maps()
+        program = program or os.path.join(folder, os.path.basename(PROGRAM))
         with tempfile.TemporaryFile() as errors:
-            process = subprocess.Popen([PROGRAM], cwd=folder, stdin=subprocess.DEVNULL,
+            process = subprocess.Popen([program], cwd=cwd or folder, stdin=subprocess.DEVNULL,
                                        stdout=subprocess.DEVNULL, stderr=errors,
                                        env=self.server.env())
             try:
@@ -90,7 +101,8 @@ class BrokenImagesTest(XTestCase):
                     self.assertIsNone(process.poll(), label + ": the program ended")
                     self.assertLess(time.monotonic(), deadline, label + ": no readout")
                     time.sleep(0.05)
-                pixels = screenshot(self.server, window).pixels
+                picture = screenshot(self.server, window)
+                pixels = picture.pixels
                 self.assertGreater(len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))),
                                    8, label + ": nothing drawn")
                 self.server.run("xdotool", "key", "Escape")
@@ -100,7 +112,20 @@ class BrokenImagesTest(XTestCase):
                     process.kill()
                     process.wait()
             errors.seek(0)
-            self.assertEqual(code, 0, label + "\n" + errors.read().decode("utf-8", "replace"))
+            said = errors.read().decode("utf-8", "replace")
+            self.assertEqual(code, 0, label + "\n" + said)
+        # One line per image it could not use, naming it; none for the others.
+        lines = [line for line in said.splitlines() if line.startswith("veltmoor: ")]
+        self.assertEqual(len(lines), len(damaged), label + "\n" + said)
+        for name in damaged:
+            line = next((l for l in lines if name in l), None)
+            self.assertIsNotNone(line, label + ": nothing said of " + name + "\n" + said)
+            if not os.path.lexists(os.path.join(folder, name)):
+                self.assertIn("not found (looked in the working folder, %s)"
+                              % os.path.realpath(folder), line)
+            else:
+                self.assertIn("is not an image Veltmoor can use", line)
+        return picture
 
     def check_damage(self, damage):
         """Each image damaged alone, then all three at once."""
@@ -109,10 +134,28 @@ class BrokenImagesTest(XTestCase):
                 folder = self.folder()
                 for name in damaged:
                     DAMAGE[damage](os.path.join(folder, name))
-                self.assertRunsAndQuits(folder, "%s %s" % (damage, " ".join(damaged)))
+                self.assertRunsAndQuits(folder, "%s %s" % (damage, " ".join(damaged)), damaged)
 
     def test_missing(self):
         self.check_damage("missing")
+
+    def test_found_from_another_folder(self):
+        # Started from the root or from a folder with only one of the images
+        # (the working folder's comes first): the rest come from the
+        # program's own folder, nothing is said, the star walls are textured.
+        own = tempfile.mkdtemp(prefix="veltmoor-own-")
+        self.addCleanup(shutil.rmtree, own, True)
+        black = os.path.join(own, "stars.bmp")
+        with open(os.path.join(os.path.dirname(PROGRAM), "stars.bmp"), "rb") as f:
+            stars = bytearray(f.read())
+        offset = int.from_bytes(stars[10:14], "little")
+        stars[offset:] = bytes(len(stars) - offset)  # black stars
+        with open(black, "wb") as f:
+            f.write(stars)
+        for cwd, textured in (("/", True), (own, False)):
+            with self.subTest(cwd=cwd):
+                picture = self.assertRunsAndQuits(own, "from " + cwd, program=PROGRAM, cwd=cwd)
+                self.assertEqual(is_textured(picture), textured)
 
     def test_empty(self):
         self.check_damage("empty")
@@ -130,7 +173,7 @@ class BrokenImagesTest(XTestCase):
                 folder = self.folder()
                 for name, kind in zip(IMAGES, chosen):
                     NOT_FILES[kind](os.path.join(folder, name))
-                self.assertRunsAndQuits(folder, "not files " + " ".join(chosen))
+                self.assertRunsAndQuits(folder, "not files " + " ".join(chosen), IMAGES)
 
     def test_malformed(self):
         # Every malformed seed once, three to a run, so each lands in turn in
@@ -144,7 +187,7 @@ class BrokenImagesTest(XTestCase):
                 folder = self.folder()
                 for name, source in zip(IMAGES, chosen):
                     shutil.copy(os.path.join(CORPUS, source), os.path.join(folder, name))
-                self.assertRunsAndQuits(folder, "malformed " + " ".join(chosen))
+                self.assertRunsAndQuits(folder, "malformed " + " ".join(chosen), IMAGES)
 
 
 if __name__ == "__main__":

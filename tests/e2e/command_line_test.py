@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """command_line_test.py -- the program's command line, on an X server of its
 own: --help and --version answer on standard output and exit 0 with no
-window, the first of them deciding; every other argument is ignored and the
-window opens as always.
+window, the first of them deciding; an unknown option or a bad value is
+refused with exit code 2 and a short usage on standard error.
 
 The program is taken from $VELTMOOR, the project's version from
 $VELTMOOR_VERSION. Run one case: command_line_test.py CommandLineTest.test_answers
@@ -47,27 +47,42 @@ class CommandLineTest(XTestCase):
                 self.assertEqual((done.returncode, done.stderr), (0, ""))
                 if answer == "usage":
                     self.assertTrue(done.stdout.startswith("Usage: veltmoor"), done.stdout)
-                    for word in ("rocket.bmp", "working directory", "Escape", "--version"):
+                    for word in ("rocket.bmp", "working directory", "Escape", "F11", "--info",
+                                 "--fullscreen", "--size WxH", "--vsync on|off", "--frames N",
+                                 "--seconds S", "--fps", "--version"):
                         self.assertIn(word, done.stdout)
                 else:
                     self.assertEqual(done.stdout, answer)
         self.assertIsNone(self.x.next_mapped(timeout=0.5), "a window was opened")
 
-    def test_other_arguments_ignored(self):
-        for argv in (["-h"], ["--help=all", "--version2"], ["rocket.bmp", "-", "--"]):
+    def test_misused(self):
+        # An unknown option, a bad or missing value: exit 2, the problem and
+        # a short usage on standard error, nothing on standard output, no
+        # window; also when --help comes after the fault.
+        cases = [
+            (["-h"], "unknown option '-h'"),
+            (["--help=all"], "option '--help' takes no value"),
+            (["--fullscreen", "--version2"], "unknown option '--version2'"),
+            (["rocket.bmp"], "unknown option 'rocket.bmp'"),
+            (["--size", "1000"], "bad value for --size: '1000'"),
+            (["--size=0x400"], "bad value for --size: '0x400'"),
+            (["--vsync", "maybe", "--help"], "bad value for --vsync: 'maybe'"),
+            (["--frames", "-5"], "bad value for --frames: '-5'"),
+            (["--seconds", "nan"], "bad value for --seconds: 'nan'"),
+            (["--frames"], "option '--frames' needs a value (N)"),
+        ]
+        for argv, problem in cases:
             with self.subTest(argv=argv):
-                program = subprocess.Popen([PROGRAM, *argv], cwd=os.path.dirname(PROGRAM),
-                                           env=self.server.env(), stdin=subprocess.DEVNULL,
-                                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-                self.addCleanup(program.kill)
-                mapped = self.x.next_mapped(timeout=20)
-                self.assertIsNotNone(mapped, "no window appeared")
-                window, title = mapped
-                self.assertEqual(title, "Veltmoor")
-                self.server.run("xdotool", "key", "--window", str(window), "Escape")
-                self.assertEqual(program.wait(timeout=20), 0)
-                self.assertEqual(program.stdout.read(), b"")
-                program.stdout.close()
+                done = subprocess.run([PROGRAM, *argv], cwd="/", env=self.server.env(),
+                                      stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                      timeout=20)
+                self.assertEqual((done.returncode, done.stdout), (2, ""))
+                lines = done.stderr.splitlines()
+                self.assertEqual(lines[0], "veltmoor: " + problem)
+                self.assertTrue(lines[1].startswith("Usage: veltmoor [--info]"), lines)
+                self.assertEqual(lines[-1], "Try 'veltmoor --help' for more.")
+                self.assertLessEqual(len(lines), 5)
+        self.assertIsNone(self.x.next_mapped(timeout=0.5), "a window was opened")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """program_test.py -- the real program end to end, each case on an X server
 of its own: the window it opens (and no other), the frame-rate title, every
-way out, the viewport after a resize, the camera keys, a screen without
-alpha visuals, and start-up without a display.
+way out, the viewport after a resize, the camera keys, the title's rate
+while minimised, a screen without alpha visuals, and start-up without a
+display.
 
 The program is taken from $VELTMOOR and started in its own folder, where
 its images are. Run one case: program_test.py ProgramTest.test_exit_routes
@@ -249,6 +250,35 @@ class ProgramTest(XTestCase):
             drawn = sum(1 for i in range(0, len(pixels), 3) if pixels[i:i + 3] != b"\0\0\0")
             self.assertGreater(drawn, len(pixels) // 3 // 2, name + " is not drawn")
 
+    def test_minimised_title_changes_at_frame_rate(self):
+        # Minimised, the loop runs without drawing and sets the title every
+        # 100 passes, many thousand times a second; the window system is
+        # handed at most one title a frame (about 60 a second).
+        _, window, _ = self.start()
+        manager = Run(["openbox", "--sm-disable"], "/", self.server.env())
+        self.addCleanup(manager.stop)
+        deadline = time.monotonic() + 20
+        while "window id" not in self.server.run("xprop", "-root",
+                                                 "_NET_SUPPORTING_WM_CHECK").decode():
+            self.assertLess(time.monotonic(), deadline, "openbox did not start")
+            time.sleep(0.05)
+        deadline = time.monotonic() + 20
+        while "Iconic" not in self.server.run("xprop", "-id", str(window), "WM_STATE").decode():
+            self.assertLess(time.monotonic(), deadline, "the window was not minimised")
+            self.server.run("xdotool", "windowminimize", str(window))
+            time.sleep(0.2)
+        with tempfile.TemporaryFile() as names:
+            spy = subprocess.Popen(["xprop", "-spy", "-id", str(window), "WM_NAME"],
+                                   env=self.server.env(), stdout=names,
+                                   stderr=subprocess.DEVNULL)
+            time.sleep(2)
+            spy.terminate()
+            spy.wait()
+            names.seek(0)
+            changes = len(names.read().splitlines()) - 1  # the first line is the value then
+        self.assertGreater(changes, 0, "the title did not change while minimised")
+        self.assertLessEqual(changes, 2 * 100, "title changes in 2 s")
+
     def test_keys_move_camera(self):
         # The scene animates by itself; a held key must change the picture
         # clearly more than the same time without one.
@@ -285,15 +315,27 @@ class ProgramTest(XTestCase):
         self.assertExitsWithZero(program)
 
     def test_no_display(self):
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-        program = Program(self.server, env=env)
-        self.addCleanup(program.stop)
-        code = program.wait(timeout=20)
-        self.assertIsNotNone(code, "the program hangs without a display")
-        self.assertIn("Error: Unable to register the window class", program.stderr())
-        # A failed start-up exits with 1; every quit request exits with 0.
-        self.assertEqual(code, 1)
+        # Neither X11 nor Wayland: one line says so before the rest, which
+        # stays (the box's text, SDL's or the display libraries' own lines).
+        # A display variable naming no server counts as none.
+        runtime = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, runtime)
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
+        for name, extra in (("no variables", {}),
+                            ("dead displays", {"DISPLAY": ":9999", "WAYLAND_DISPLAY": "gone",
+                                               "XDG_RUNTIME_DIR": runtime})):
+            with self.subTest(case=name):
+                program = Program(self.server, env=dict(base, **extra))
+                self.addCleanup(program.stop)
+                code = program.wait(timeout=20)
+                self.assertIsNotNone(code, "the program hangs without a display")
+                lines = program.stderr().splitlines()
+                self.assertEqual(lines[0], "No display: neither an X11 nor a Wayland display "
+                                           "can be reached.")
+                self.assertIn("Error: Unable to register the window class", lines[1:])
+                # A failed start-up exits with 1; every quit request exits with 0.
+                self.assertEqual(code, 1)
 
 
 if __name__ == "__main__":

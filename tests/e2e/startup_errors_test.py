@@ -4,7 +4,8 @@ case on an X server of its own: no OpenGL on the display, no pixel format
 that fits, a video driver named that is not there. Each shows its message in
 a box on the display and on standard error, waits for the box to be closed
 and exits with 1. A SIGINT or SIGTERM while a box is up dismisses it: the
-box goes, no process of the program's stays behind, and the exit code is 1.
+box goes, no process of the program's stays behind, and the exit code is 1;
+processes the program inherited (a window manager, sleeps) are not touched.
 
 The program is taken from $VELTMOOR and started in its own folder.
 Run one case: startup_errors_test.py StartupErrorTest.test_no_opengl
@@ -12,15 +13,18 @@ Run one case: startup_errors_test.py StartupErrorTest.test_no_opengl
 
 import os
 import re
+import shutil
 import signal
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 
 from program_test import PROGRAM, Program
-from xsession import XConnection, XServer
+from xsession import Run, XConnection, XServer
 
 NO_PIXEL_FORMAT = "Error: Can't find an appropriate pixel format"
 NO_REGISTRATION = "Error: Unable to register the window class"
@@ -32,6 +36,14 @@ class StartupErrorTest(unittest.TestCase):
     def start_on(self, server, own_group=False, **env):
         """Starts the program on a server of the test's own, watching for the
         windows it maps."""
+        self.open_server(server)
+        program = Program(server, env=server.env(**env), own_group=own_group)
+        self.addCleanup(program.stop)
+        return program
+
+    def open_server(self, server):
+        """Starts a server of the test's own and watches for the windows mapped
+        on it."""
         self.assertTrue(os.access(PROGRAM, os.X_OK), "set VELTMOOR to the built program")
         self.server = server
         server.__enter__()
@@ -39,9 +51,6 @@ class StartupErrorTest(unittest.TestCase):
         self.x = XConnection(server.display)
         self.addCleanup(self.x.close)
         self.x.watch_maps()
-        program = Program(server, env=server.env(**env), own_group=own_group)
-        self.addCleanup(program.stop)
-        return program
 
     def title(self, window):
         """The window's title as a window manager reads it (SDL's boxes name
@@ -128,6 +137,96 @@ class StartupErrorTest(unittest.TestCase):
                     time.sleep(0.05)
                 self.assertEqual(self.windows_left(), 0, "a window remains")
                 self.doCleanups()
+
+    def box_windows(self):
+        """The viewable windows named "Error", also inside a window manager's
+        frame."""
+        tree = self.server.run("xwininfo", "-root", "-tree").decode()
+        boxes = []
+        for window in re.findall(r'(0x[0-9a-f]+) "Error"', tree):
+            done = subprocess.run(["xwininfo", "-id", window], env=self.server.env(),
+                                  capture_output=True, text=True, timeout=30)
+            if "IsViewable" in done.stdout:
+                boxes.append(window)
+        return boxes
+
+    def test_signal_while_a_box_is_up_ends_only_the_box(self):
+        # Children the program inherits, started by the shell that then execs
+        # it: a window manager and sleeps, more than 60 of them in one case.
+        # The signal goes to the program alone; they must all outlive it.
+        cases = [("window manager and 3 sleeps", signal.SIGTERM, 3),
+                 ("window manager and 64 sleeps", signal.SIGINT, 64)]
+        for name, number, sleeps in cases:
+            with self.subTest(name, signal=number.name):
+                folder = tempfile.mkdtemp(prefix="veltmoor-inherited-")
+                self.addCleanup(shutil.rmtree, folder, True)
+                pids_file = os.path.join(folder, "pids")
+                # The window manager runs before the exec, so the box is framed.
+                script = ('openbox --sm-disable >/dev/null 2>&1 & echo $! >> "$1"; i=0; '
+                          'while [ $i -lt %d ]; do sleep 600 & echo $! >> "$1"; i=$((i+1)); done; '
+                          'until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; '
+                          'do sleep 0.05; done; exec "$0"' % sleeps)
+                self.open_server(XServer(options=["-extension", "GLX"]))
+                program = Run(["sh", "-c", script, PROGRAM, pids_file], os.path.dirname(PROGRAM),
+                              self.server.env(), process_group=0)
+                self.addCleanup(program.stop)
+                deadline = time.monotonic() + 20
+                inherited = []
+                while len(inherited) < sleeps + 1 or not self.box_windows():
+                    if os.path.exists(pids_file):
+                        with open(pids_file) as f:
+                            inherited = [int(line) for line in f.read().split()]
+                    self.assertLess(time.monotonic(), deadline, "no message box\n" + program.stderr())
+                    time.sleep(0.05)
+                self.addCleanup(self.end_all, inherited)
+                self.assertEqual(len(inherited), sleeps + 1)
+                self.assertIn(NO_PIXEL_FORMAT, program.stderr())
+
+                program.process.send_signal(number)
+                code = program.wait(timeout=10)
+                self.assertIsNotNone(code, "the program did not end while its box was up")
+                self.assertEqual(code, 1, program.stderr())
+                for pid in inherited:
+                    self.assertTrue(self.alive(pid), "inherited child %d was ended" % pid)
+                # Nothing of the run is left but what it inherited.
+                deadline = time.monotonic() + 5
+                while self.box_windows() or set(self.group(program.process.pid)) - set(inherited):
+                    self.assertLess(time.monotonic(), deadline, "the box or a process remains: %s"
+                                    % (set(self.group(program.process.pid)) - set(inherited)))
+                    time.sleep(0.05)
+                self.doCleanups()
+
+    @staticmethod
+    def alive(pid):
+        """True when pid runs (not a zombie)."""
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+        except OSError:
+            return False
+
+    @staticmethod
+    def group(leader):
+        """The live processes of a process group."""
+        found = []
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    with open("/proc/%s/stat" % entry) as f:
+                        fields = f.read().rsplit(")", 1)[1].split()
+                except OSError:
+                    continue
+                if fields[0] != "Z" and int(fields[2]) == leader:
+                    found.append(int(entry))
+        return found
+
+    @staticmethod
+    def end_all(pids):
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-// fake.h -- the scriptable platform port that tests link instead of SDL.
+// fake.h -- the scriptable platform port that tests link instead of a real one.
 //
 // It records every platform call in order, can make any one operation fail,
 // queues messages, holds key states, drives the counter and captures message
@@ -25,7 +25,8 @@ void FakeReset();
 // Every call made so far, one entry each: the operation's name, then its
 // arguments in the order passed, separated by single spaces. Numbers and
 // flags are decimal, texts as passed, handles by name ("module", "window",
-// "device", "context", "appicon", "logoicon", "arrow"; "null" for none; a
+// "device", "context", "appicon", "logoicon", "programicon" (the module's icon
+// resource 1), "arrow", "monitor"; "null" for none; a
 // window procedure is "proc"); a structure gives its fields in order; pure
 // out-arguments (the message record, the counter readings) are left out, e.g.
 // "CreateWindowExA 3 OpenGL Window Class Veltmoor 7 0 0 1016 439 module".

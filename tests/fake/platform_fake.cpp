@@ -2,14 +2,22 @@
 // call, failures on demand, a message queue, key states, a counter the test
 // sets and captured message boxes. No window and no OpenGL context exist.
 //
-// Models of Win32: posted messages and input (key) messages wait in two
-// queues, and a peek takes a matching posted message first, then the quit
-// request (whatever the filter), then a matching input message; a key-down
-// repeat joins a queued repeat of the same key (its count in lParam bits
-// 0-15 grows); TranslateMessage posts WM_CHAR and answers non-zero for every
-// key message; showing answers whether the window was visible; the system
-// command is compared without its low four bits. Not modelled: keyboard
-// layouts, timers, painting, more than one window.
+// Models of Win32: the results the shell looks at (null, 0 or FALSE on a
+// failure the test asks for); WM_SIZE sent by creating the window and
+// WM_ACTIVATE by showing it (which answers whether the window was visible);
+// WM_ACTIVATE (inactive) and WM_DESTROY sent by destroying it; PeekMessageA's
+// window and range filters and Win32's order of retrieval: posted messages
+// (FakePost, WM_CHAR from TranslateMessage), then the quit request whatever
+// the filters, then input (FakeInput: key messages, a repeat joining a
+// queued repeat of its key with the counts added); TranslateMessage's
+// non-zero answer for every key message; Alt+F4 and SC_CLOSE (low four bits
+// masked) in the default handling; GetFocus; GetAsyncKeyState's high bit;
+// the window's style and outer rectangle (SetWindowPos sends WM_SIZE with the
+// client size under the style), one 1920 x 1080 monitor, one pixel format
+// described as double-buffered 8-bit RGBA with 24-bit depth, and the
+// wglSwapIntervalEXT extension (logged as a call). Does not model: windows,
+// device or GL contexts (handles name dummies); keyboard layouts;
+// the frame of any particular system (8 pixels, a 31-pixel caption).
 
 #include <algorithm>
 #include <deque>
@@ -24,7 +32,7 @@
 // ---- handles: distinct dummy objects with names for the log ----
 
 static char moduleObject, windowObject, deviceObject, contextObject;
-static char appIconObject, logoIconObject, arrowObject;
+static char appIconObject, logoIconObject, arrowObject, programIconObject, monitorObject;
 
 static HINSTANCE const kModule = reinterpret_cast<HINSTANCE>(&moduleObject);
 static HWND const kWindow = reinterpret_cast<HWND>(&windowObject);
@@ -33,69 +41,54 @@ static HGLRC const kContext = reinterpret_cast<HGLRC>(&contextObject);
 static HICON const kAppIcon = reinterpret_cast<HICON>(&appIconObject);
 static HICON const kLogoIcon = reinterpret_cast<HICON>(&logoIconObject);
 static HCURSOR const kArrow = reinterpret_cast<HCURSOR>(&arrowObject);
+static HICON const kProgramIcon = reinterpret_cast<HICON>(&programIconObject);
+static HMONITOR const kMonitor = reinterpret_cast<HMONITOR>(&monitorObject);
+
+// The one monitor's size, in pixels.
+static const long kMonitorWidth = 1920;
+static const long kMonitorHeight = 1080;
 
 // The frame AdjustWindowRectEx adds around an overlapped window's client area.
 static const long kFrameSide = 8;
 static const long kFrameTop = 31;
 
-// ---- the fake's state; FakeReset puts it back ----
+// ---- the fake's state, in one record; FakeReset puts it back ----
 
-static std::vector<std::string> calls;
-static std::set<std::string> failing;
-static std::deque<MSG> queue; // posted messages
-static std::deque<MSG> input; // key messages from the keyboard
-static bool quitPosted;
-static int quitCode;
-static bool windowVisible;
-static bool focusOurs;
-static std::function<void()> boxHook;
-static std::set<int> keysDown;
-static std::int64_t counter;
-static std::int64_t frequency = 1000;
-static std::function<void(int)> peekHook;
-static int peekCount;
-static int drawableScale = 1;
-static LRESULT defaultResult;
-static std::vector<FakeMessageBox> messageBoxes;
-static std::string title;
+struct FakeState {
+    std::vector<std::string> calls;
+    std::set<std::string> failing;
+    std::deque<MSG> queue; // posted messages
+    std::deque<MSG> input; // key messages from the keyboard
+    bool quitPosted = false;
+    int quitCode = 0;
+    bool windowVisible = false;
+    bool focusOurs = false;
+    std::function<void()> boxHook;
+    std::set<int> keysDown;
+    std::int64_t counter = 0;
+    std::int64_t frequency = 1000;
+    std::function<void(int)> peekHook;
+    int peekCount = 0;
+    int drawableScale = 1;
+    LRESULT defaultResult = 0;
+    std::vector<FakeMessageBox> messageBoxes;
+    std::string title;
 
-static std::string registeredClass; // empty while no class is registered
-static WNDPROC windowProc;
-static bool windowExists;
-static WORD clientWidth, clientHeight; // in pixels, as WM_SIZE reports them
-static bool deviceTaken;
-static bool pixelFormatSet;
-static bool contextExists;
-static bool recording = true;
+    std::string registeredClass; // empty while no class is registered
+    WNDPROC windowProc = nullptr;
+    bool windowExists = false;
+    WORD clientWidth = 0, clientHeight = 0; // in pixels, as WM_SIZE reports them
+    LONG windowStyle = 0;
+    RECT windowRect = {}; // outer rectangle
+    bool deviceTaken = false;
+    bool pixelFormatSet = false;
+    bool contextExists = false;
+    bool recording = true;
+};
+static FakeState fake;
 
 void FakeReset() {
-    recording = true;
-    calls.clear();
-    failing.clear();
-    queue.clear();
-    input.clear();
-    quitPosted = false;
-    quitCode = 0;
-    windowVisible = false;
-    focusOurs = false;
-    boxHook = nullptr;
-    keysDown.clear();
-    counter = 0;
-    frequency = 1000;
-    peekHook = nullptr;
-    peekCount = 0;
-    drawableScale = 1;
-    defaultResult = 0;
-    messageBoxes.clear();
-    title.clear();
-    registeredClass.clear();
-    windowProc = nullptr;
-    windowExists = false;
-    clientWidth = 0;
-    clientHeight = 0;
-    deviceTaken = false;
-    pixelFormatSet = false;
-    contextExists = false;
+    fake = FakeState();
 }
 
 // ---- the log ----
@@ -124,6 +117,12 @@ static std::string Name(const void* handle) {
     }
     if (handle == kArrow) {
         return "arrow";
+    }
+    if (handle == kProgramIcon) {
+        return "programicon";
+    }
+    if (handle == kMonitor) {
+        return "monitor";
     }
     std::ostringstream out;
     out << handle;
@@ -180,91 +179,91 @@ static void PutAll(std::ostringstream& out, First first, Rest... rest) {
 
 // Logs the call; true when the test has made this operation fail.
 template <typename... Args> static bool Call(const char* operation, Args... args) {
-    if (!recording) {
-        return failing.count(operation) != 0;
+    if (!fake.recording) {
+        return fake.failing.count(operation) != 0;
     }
     std::ostringstream out;
     out << operation;
     PutAll(out, args...);
-    calls.push_back(out.str());
-    return failing.count(operation) != 0;
+    fake.calls.push_back(out.str());
+    return fake.failing.count(operation) != 0;
 }
 
 const std::vector<std::string>& FakeCalls() {
-    return calls;
+    return fake.calls;
 }
 void FakeSetRecording(bool on) {
-    recording = on;
+    fake.recording = on;
 }
 void FakeRecord(const std::string& entry) {
-    calls.push_back(entry);
+    fake.calls.push_back(entry);
 }
 void FakeFail(const std::string& operation) {
-    failing.insert(operation);
+    fake.failing.insert(operation);
 }
 
 // ---- scripting ----
 
 void FakePost(UINT message, WPARAM wParam, LPARAM lParam) {
-    queue.push_back(MessageRecord(kWindow, message, wParam, lParam));
+    fake.queue.push_back(MessageRecord(kWindow, message, wParam, lParam));
 }
 static const LPARAM kRepeatBit = (LPARAM)1 << 30;
 
 void FakeInput(UINT message, WPARAM wParam, LPARAM lParam) {
     // A repeat joins a repeat of the same key still waiting: one message
     // whose count (bits 0-15) is the sum.
-    if (message == WM_KEYDOWN && (lParam & kRepeatBit) && !input.empty()) {
-        MSG& last = input.back();
+    if (message == WM_KEYDOWN && (lParam & kRepeatBit) && !fake.input.empty()) {
+        MSG& last = fake.input.back();
         if (last.message == WM_KEYDOWN && last.wParam == wParam && (last.lParam & kRepeatBit)) {
             LPARAM count = (last.lParam & 0xFFFF) + (lParam & 0xFFFF);
             last.lParam = (last.lParam & ~(LPARAM)0xFFFF) | (count > 0xFFFF ? 0xFFFF : count);
             return;
         }
     }
-    input.push_back(MessageRecord(kWindow, message, wParam, lParam));
+    fake.input.push_back(MessageRecord(kWindow, message, wParam, lParam));
 }
 void FakeSetFocus(bool ours) {
-    focusOurs = ours;
+    fake.focusOurs = ours;
 }
 void FakeOnMessageBox(std::function<void()> hook) {
-    boxHook = std::move(hook);
+    fake.boxHook = std::move(hook);
 }
 void FakeSetKey(int virtualKey, bool down) {
     if (down) {
-        keysDown.insert(virtualKey);
+        fake.keysDown.insert(virtualKey);
     } else {
-        keysDown.erase(virtualKey);
+        fake.keysDown.erase(virtualKey);
     }
 }
 void FakeSetCounter(std::int64_t count) {
-    counter = count;
+    fake.counter = count;
 }
 void FakeSetFrequency(std::int64_t ticksPerSecond) {
-    frequency = ticksPerSecond;
+    fake.frequency = ticksPerSecond;
 }
 void FakeOnPeek(std::function<void(int pass)> hook) {
-    peekHook = std::move(hook);
+    fake.peekHook = std::move(hook);
 }
 void FakeSetDrawableScale(int scale) {
-    drawableScale = scale;
+    fake.drawableScale = scale;
 }
 void FakeSetDefaultResult(LRESULT result) {
-    defaultResult = result;
+    fake.defaultResult = result;
 }
 const std::vector<FakeMessageBox>& FakeMessageBoxes() {
-    return messageBoxes;
+    return fake.messageBoxes;
 }
 std::string FakeTitle() {
-    return title;
+    return fake.title;
 }
 
 // Hands a message straight to the window's procedure, as the system does
 // from inside its own calls; nothing when there is no window.
 static LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!windowExists || !windowProc) {
+    if (!fake.windowExists || !fake.windowProc) {
         return 0;
     }
-    return windowProc(kWindow, message, wParam, lParam);
+    return fake.windowProc(kWindow, message, wParam, lParam);
 }
 
 // ---- window class and window ----
@@ -276,9 +275,13 @@ HINSTANCE GetModuleHandleA(const char* moduleName) {
     return kModule;
 }
 
+// The program's module holds one icon resource, number 1.
 HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
-    if (Call("LoadIconA", module, iconName) || module) {
+    if (Call("LoadIconA", module, iconName)) {
         return nullptr;
+    }
+    if (module) {
+        return module == kModule && iconName == MAKEINTRESOURCEA(1) ? kProgramIcon : nullptr;
     }
     return iconName == IDI_APPLICATION ? kAppIcon : iconName == IDI_WINLOGO ? kLogoIcon : nullptr;
 }
@@ -296,11 +299,11 @@ WORD RegisterClassExA(const WNDCLASSEX* c) {
              c->lpszClassName, c->hIconSm)) {
         return 0;
     }
-    if (!c->lpszClassName || !registeredClass.empty()) {
+    if (!c->lpszClassName || !fake.registeredClass.empty()) {
         return 0;
     }
-    registeredClass = c->lpszClassName;
-    windowProc = c->lpfnWndProc;
+    fake.registeredClass = c->lpszClassName;
+    fake.windowProc = c->lpfnWndProc;
     return 1;
 }
 
@@ -309,11 +312,11 @@ BOOL UnregisterClassA(const char* className, HINSTANCE instance) {
         return FALSE;
     }
     // Like the real thing, a class that was never registered cannot go.
-    if (registeredClass.empty() || !className || registeredClass != className) {
+    if (fake.registeredClass.empty() || !className || fake.registeredClass != className) {
         return FALSE;
     }
-    registeredClass.clear();
-    windowProc = nullptr;
+    fake.registeredClass.clear();
+    fake.windowProc = nullptr;
     return TRUE;
 }
 
@@ -331,6 +334,16 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle) {
     return TRUE;
 }
 
+// The client size of an outer size under the current style.
+static void SetClientSize(int width, int height) {
+    if (fake.windowStyle & WS_OVERLAPPEDWINDOW) {
+        width -= 2 * kFrameSide;
+        height -= kFrameTop + kFrameSide;
+    }
+    fake.clientWidth = (WORD)(width * fake.drawableScale);
+    fake.clientHeight = (WORD)(height * fake.drawableScale);
+}
+
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
@@ -338,42 +351,39 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, 
              instance, param)) {
         return nullptr;
     }
-    if (registeredClass.empty() || !className || registeredClass != className || windowExists) {
+    if (fake.registeredClass.empty() || !className || fake.registeredClass != className ||
+        fake.windowExists) {
         return nullptr;
     }
-    windowExists = true;
-    title = text ? text : "";
-    int innerWidth = width;
-    int innerHeight = height;
-    if (style & WS_OVERLAPPEDWINDOW) {
-        innerWidth -= 2 * kFrameSide;
-        innerHeight -= kFrameTop + kFrameSide;
-    }
-    clientWidth = (WORD)(innerWidth * drawableScale);
-    clientHeight = (WORD)(innerHeight * drawableScale);
-    Send(WM_SIZE, 0, MAKELPARAM(clientWidth, clientHeight));
+    fake.windowExists = true;
+    fake.title = text ? text : "";
+    fake.windowStyle = (LONG)style;
+    fake.windowRect = RECT{x, y, x + width, y + height};
+    SetClientSize(width, height);
+    Send(WM_SIZE, 0, MAKELPARAM(fake.clientWidth, fake.clientHeight));
     return kWindow;
 }
 
 BOOL ShowWindow(HWND window, int showCommand) {
-    if (Call("ShowWindow", window, showCommand) || window != kWindow || !windowExists) {
+    if (Call("ShowWindow", window, showCommand) || window != kWindow || !fake.windowExists) {
         return FALSE;
     }
-    BOOL wasVisible = windowVisible ? TRUE : FALSE;
+    BOOL wasVisible = fake.windowVisible ? TRUE : FALSE;
     // Like the SDL port: showing sends WM_ACTIVATE and queues the client size.
-    if (showCommand == SW_SHOW && !windowVisible) {
-        windowVisible = true;
-        focusOurs = true;
+    if (showCommand == SW_SHOW && !fake.windowVisible) {
+        fake.windowVisible = true;
+        fake.focusOurs = true;
         Send(WM_ACTIVATE, WA_ACTIVE, 0);
-        queue.push_back(MessageRecord(kWindow, WM_SIZE, 0, MAKELPARAM(clientWidth, clientHeight)));
+        fake.queue.push_back(
+            MessageRecord(kWindow, WM_SIZE, 0, MAKELPARAM(fake.clientWidth, fake.clientHeight)));
     } else if (showCommand == SW_HIDE) {
-        windowVisible = false;
+        fake.windowVisible = false;
     }
     return wasVisible;
 }
 
 BOOL SetForegroundWindow(HWND window) {
-    if (Call("SetForegroundWindow", window) || window != kWindow || !windowExists) {
+    if (Call("SetForegroundWindow", window) || window != kWindow || !fake.windowExists) {
         return FALSE;
     }
     return TRUE;
@@ -381,61 +391,120 @@ BOOL SetForegroundWindow(HWND window) {
 
 // Returns the window that had the keyboard before, or null.
 HWND SetFocus(HWND window) {
-    if (Call("SetFocus", window) || window != kWindow || !windowExists) {
+    if (Call("SetFocus", window) || window != kWindow || !fake.windowExists) {
         return nullptr;
     }
-    HWND previous = focusOurs ? kWindow : nullptr;
-    focusOurs = true;
+    HWND previous = fake.focusOurs ? kWindow : nullptr;
+    fake.focusOurs = true;
     return previous;
 }
 
 HWND GetFocus() {
     Call("GetFocus");
-    return focusOurs ? kWindow : nullptr;
+    return fake.focusOurs ? kWindow : nullptr;
 }
 
 BOOL DestroyWindow(HWND window) {
-    if (Call("DestroyWindow", window) || window != kWindow || !windowExists) {
+    if (Call("DestroyWindow", window) || window != kWindow || !fake.windowExists) {
         return FALSE;
     }
     // The active window is deactivated as it goes, then told it is destroyed.
-    if (windowVisible) {
+    if (fake.windowVisible) {
         Send(WM_ACTIVATE, WA_INACTIVE, 0);
     }
     Send(WM_DESTROY, 0, 0);
     auto ours = [](const MSG& m) { return m.hwnd == kWindow; };
-    queue.erase(std::remove_if(queue.begin(), queue.end(), ours), queue.end());
-    input.erase(std::remove_if(input.begin(), input.end(), ours), input.end());
-    windowExists = false;
-    windowVisible = false;
-    focusOurs = false;
+    fake.queue.erase(std::remove_if(fake.queue.begin(), fake.queue.end(), ours),
+                     fake.queue.end());
+    fake.input.erase(std::remove_if(fake.input.begin(), fake.input.end(), ours),
+                     fake.input.end());
+    fake.windowExists = false;
+    fake.windowVisible = false;
+    fake.focusOurs = false;
     return TRUE;
 }
 
 BOOL SetWindowTextA(HWND window, const char* text) {
-    if (Call("SetWindowTextA", window, text) || window != kWindow || !windowExists) {
+    if (Call("SetWindowTextA", window, text) || window != kWindow || !fake.windowExists) {
         return FALSE;
     }
-    title = text ? text : "";
+    fake.title = text ? text : "";
+    return TRUE;
+}
+
+// ---- window style, place and monitor ----
+
+LONG GetWindowLongA(HWND window, int index) {
+    if (Call("GetWindowLongA", window, index) || window != kWindow || !fake.windowExists ||
+        index != GWL_STYLE) {
+        return 0;
+    }
+    return fake.windowStyle;
+}
+
+LONG SetWindowLongA(HWND window, int index, LONG value) {
+    if (Call("SetWindowLongA", window, index, value) || window != kWindow || !fake.windowExists ||
+        index != GWL_STYLE) {
+        return 0;
+    }
+    LONG previous = fake.windowStyle;
+    fake.windowStyle = value;
+    return previous;
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+    if (Call("GetWindowRect", window) || window != kWindow || !fake.windowExists || !rect) {
+        return FALSE;
+    }
+    *rect = fake.windowRect;
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    if (Call("SetWindowPos", window, insertAfter, x, y, width, height, flags) ||
+        window != kWindow || !fake.windowExists) {
+        return FALSE;
+    }
+    fake.windowRect = RECT{x, y, x + width, y + height};
+    SetClientSize(width, height);
+    Send(WM_SIZE, 0, MAKELPARAM(fake.clientWidth, fake.clientHeight));
+    return TRUE;
+}
+
+HMONITOR MonitorFromWindow(HWND window, DWORD flags) {
+    if (Call("MonitorFromWindow", window, flags) || window != kWindow || !fake.windowExists) {
+        return nullptr;
+    }
+    return kMonitor;
+}
+
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
+    if (Call("GetMonitorInfoA", monitor) || monitor != kMonitor || !info ||
+        info->cbSize != sizeof(MONITORINFO)) {
+        return FALSE;
+    }
+    info->rcMonitor = RECT{0, 0, kMonitorWidth, kMonitorHeight};
+    info->rcWork = RECT{0, 0, kMonitorWidth, kMonitorHeight - 40};
+    info->dwFlags = 1; // MONITORINFOF_PRIMARY
     return TRUE;
 }
 
 // ---- device context, pixel format, rendering context ----
 
 HDC GetDC(HWND window) {
-    if (Call("GetDC", window) || window != kWindow || !windowExists) {
+    if (Call("GetDC", window) || window != kWindow || !fake.windowExists) {
         return nullptr;
     }
-    deviceTaken = true;
+    fake.deviceTaken = true;
     return kDevice;
 }
 
 int ReleaseDC(HWND window, HDC device) {
     if (Call("ReleaseDC", window, device) || window != kWindow || device != kDevice ||
-        !deviceTaken) {
+        !fake.deviceTaken) {
         return 0;
     }
-    deviceTaken = false;
+    fake.deviceTaken = false;
     return 1;
 }
 
@@ -450,22 +519,61 @@ BOOL SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request
     if (Call("SetPixelFormat", device, format, request) || device != kDevice || format != 1) {
         return FALSE;
     }
-    pixelFormatSet = true;
+    fake.pixelFormatSet = true;
     return TRUE;
 }
 
 BOOL SwapBuffers(HDC device) {
-    if (Call("SwapBuffers", device) || device != kDevice || !deviceTaken) {
+    if (Call("SwapBuffers", device) || device != kDevice || !fake.deviceTaken) {
         return FALSE;
     }
     return TRUE;
 }
 
-HGLRC wglCreateContext(HDC device) {
-    if (Call("wglCreateContext", device) || device != kDevice || !pixelFormatSet || contextExists) {
+int GetPixelFormat(HDC device) {
+    if (Call("GetPixelFormat", device) || device != kDevice || !fake.pixelFormatSet) {
+        return 0;
+    }
+    return 1;
+}
+
+// The one format: double-buffered RGBA, 8 bits a channel, 24-bit depth.
+int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTOR* description) {
+    if (Call("DescribePixelFormat", device, format, bytes) || device != kDevice || format != 1 ||
+        !description || bytes < sizeof(PIXELFORMATDESCRIPTOR)) {
+        return 0;
+    }
+    *description = PIXELFORMATDESCRIPTOR{};
+    description->nSize = sizeof(PIXELFORMATDESCRIPTOR);
+    description->nVersion = 1;
+    description->dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    description->cColorBits = 24; // without alpha, as Win32 counts
+    description->cRedBits = description->cGreenBits = description->cBlueBits = 8;
+    description->cAlphaBits = 8;
+    description->cDepthBits = 24;
+    return 1;
+}
+
+// wglSwapIntervalEXT of the fake driver: logs the interval.
+static BOOL WINAPI FakeSwapInterval(int interval) {
+    return Call("wglSwapIntervalEXT", interval) ? FALSE : TRUE;
+}
+
+// The fake driver has the swap-control extension and nothing else.
+PROC wglGetProcAddress(LPCSTR name) {
+    if (Call("wglGetProcAddress", name) || !fake.contextExists || !name ||
+        std::string(name) != "wglSwapIntervalEXT") {
         return nullptr;
     }
-    contextExists = true;
+    return reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(FakeSwapInterval));
+}
+
+HGLRC wglCreateContext(HDC device) {
+    if (Call("wglCreateContext", device) || device != kDevice || !fake.pixelFormatSet ||
+        fake.contextExists) {
+        return nullptr;
+    }
+    fake.contextExists = true;
     return kContext;
 }
 
@@ -476,14 +584,14 @@ BOOL wglMakeCurrent(HDC device, HGLRC context) {
     if (!device && !context) {
         return TRUE;
     }
-    return device == kDevice && context == kContext && contextExists ? TRUE : FALSE;
+    return device == kDevice && context == kContext && fake.contextExists ? TRUE : FALSE;
 }
 
 BOOL wglDeleteContext(HGLRC context) {
-    if (Call("wglDeleteContext", context) || context != kContext || !contextExists) {
+    if (Call("wglDeleteContext", context) || context != kContext || !fake.contextExists) {
         return FALSE;
     }
-    contextExists = false;
+    fake.contextExists = false;
     return TRUE;
 }
 
@@ -507,34 +615,34 @@ static std::deque<MSG>::iterator FirstMatch(std::deque<MSG>& from, HWND window, 
 
 // Posted messages, then the quit request, then input.
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlag) {
-    ++peekCount;
-    if (peekHook) {
-        peekHook(peekCount);
+    ++fake.peekCount;
+    if (fake.peekHook) {
+        fake.peekHook(fake.peekCount);
     }
     if (Call("PeekMessageA", window, filterMin, filterMax, removeFlag)) {
         return FALSE;
     }
     bool remove = (removeFlag & PM_REMOVE) != 0;
-    auto posted = FirstMatch(queue, window, filterMin, filterMax);
-    if (posted != queue.end()) {
+    auto posted = FirstMatch(fake.queue, window, filterMin, filterMax);
+    if (posted != fake.queue.end()) {
         *message = *posted;
         if (remove) {
-            queue.erase(posted);
+            fake.queue.erase(posted);
         }
         return TRUE;
     }
-    if (quitPosted) {
-        *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)quitCode, 0);
+    if (fake.quitPosted) {
+        *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)fake.quitCode, 0);
         if (remove) {
-            quitPosted = false;
+            fake.quitPosted = false;
         }
         return TRUE;
     }
-    auto key = FirstMatch(input, window, filterMin, filterMax);
-    if (key != input.end()) {
+    auto key = FirstMatch(fake.input, window, filterMin, filterMax);
+    if (key != fake.input.end()) {
         *message = *key;
         if (remove) {
-            input.erase(key);
+            fake.input.erase(key);
         }
         return TRUE;
     }
@@ -571,7 +679,7 @@ BOOL TranslateMessage(const MSG* message) {
     // Posted: it comes out before any input still waiting.
     WPARAM character = TypedCharacter(message->wParam);
     if (character) {
-        queue.push_back(MessageRecord(message->hwnd, WM_CHAR, character, message->lParam));
+        fake.queue.push_back(MessageRecord(message->hwnd, WM_CHAR, character, message->lParam));
     }
     return TRUE;
 }
@@ -600,13 +708,13 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         Send(WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     }
-    return defaultResult;
+    return fake.defaultResult;
 }
 
 void PostQuitMessage(int exitCode) {
     Call("PostQuitMessage", exitCode);
-    quitPosted = true;
-    quitCode = exitCode;
+    fake.quitPosted = true;
+    fake.quitCode = exitCode;
 }
 
 // ---- message boxes ----
@@ -615,9 +723,10 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     if (Call("MessageBoxA", owner, text, caption, type)) {
         return 0;
     }
-    messageBoxes.push_back(FakeMessageBox{owner, text ? text : "", caption ? caption : "", type});
-    if (boxHook) {
-        boxHook(); // the user dismisses it
+    fake.messageBoxes.push_back(
+        FakeMessageBox{owner, text ? text : "", caption ? caption : "", type});
+    if (fake.boxHook) {
+        fake.boxHook(); // the user dismisses it
     }
     return IDOK;
 }
@@ -629,7 +738,7 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* ticksPerSecond) {
         ticksPerSecond->QuadPart = 0;
         return FALSE;
     }
-    ticksPerSecond->QuadPart = frequency;
+    ticksPerSecond->QuadPart = fake.frequency;
     return TRUE;
 }
 
@@ -638,7 +747,7 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
         count->QuadPart = 0;
         return FALSE;
     }
-    count->QuadPart = counter;
+    count->QuadPart = fake.counter;
     return TRUE;
 }
 
@@ -648,5 +757,5 @@ std::int16_t GetAsyncKeyState(int virtualKey) {
     if (Call("GetAsyncKeyState", virtualKey)) {
         return 0;
     }
-    return keysDown.count(virtualKey) ? (std::int16_t)0x8000 : 0;
+    return fake.keysDown.count(virtualKey) ? (std::int16_t)0x8000 : 0;
 }

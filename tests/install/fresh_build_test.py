@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """fresh_build_test.py -- the source tree configured and built afresh, as
 the README's commands do it: a build made as scripts/run.sh makes it
-installs completely; a build for another layout (the program in lib/),
+installs completely and uses only files of the Debian packages that
+scripts/deps.sh's run set brings onto a fresh Debian 12; a build for another layout (the program in lib/),
 staged with DESTDIR and then moved, still starts; and a build without tests
 configures with neither GoogleTest nor Google Benchmark to be found.
 
@@ -14,6 +15,7 @@ $VELTMOOR_SCRATCH is a folder of the build tree these builds may use.
 Run one case: fresh_build_test.py FreshBuildTest.test_run_sh_build
 """
 
+import glob
 import os
 import shutil
 import subprocess
@@ -30,6 +32,86 @@ SOURCE = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)
 SCRATCH = os.environ.get("VELTMOOR_SCRATCH", "")
 HIDE = {"GTest": "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
         "benchmark": "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"}
+
+
+def deps_list(*sets):
+    """The packages of scripts/deps.sh's sets."""
+    done = subprocess.run([os.path.join(SOURCE, "scripts", "deps.sh"), "--list", *sets],
+                          capture_output=True, text=True, check=True)
+    return done.stdout.split()
+
+
+def fresh_machine_status(path):
+    """Writes a dpkg status file of a fresh Debian 12 (minbase): the
+    required and essential packages and what they depend on, as apt
+    resolves them from nothing, each entry as the package lists give it."""
+    query = subprocess.run(["dpkg-query", "-W", "-f=${Package} ${Priority} ${Essential}\n"],
+                           capture_output=True, text=True, check=True).stdout
+    base = [f[0] for f in (line.split() for line in query.splitlines())
+            if len(f) > 1 and (f[1] == "required" or f[2:] == ["yes"])]
+    empty = path + ".empty"
+    open(empty, "w").close()
+    plan = apt_plan(empty, base)
+    shown = subprocess.run(["apt-cache", "show", *["%s=%s" % item for item in plan.items()]],
+                           capture_output=True, text=True, check=True).stdout
+    entries = [e for e in shown.split("\n\n") if e.strip()]
+    with open(path, "w") as f:
+        for entry in entries:
+            first, rest = entry.strip().split("\n", 1)
+            f.write(first + "\nStatus: install ok installed\n" + rest + "\n\n")
+    return set(plan)
+
+
+def apt_plan(status, packages):
+    """The packages apt would bring (name: version) onto a machine with
+    that dpkg status, without recommends; fails when it cannot."""
+    done = subprocess.run(["apt-get", "-o", "Dir::State::status=" + status,
+                           "-o", "Debug::NoLocking=1", "--no-install-recommends",
+                           "-s", "install", *packages], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise AssertionError("apt-get cannot install " + " ".join(packages) + ":\n" +
+                             done.stdout + done.stderr)
+    plan = {}
+    for line in done.stdout.splitlines():
+        if line.startswith("Inst "):
+            words = line.split()
+            plan[words[1]] = words[2].strip("(")
+    return plan
+
+
+def files_used(build):
+    """Files outside the build that a build of the program read: the
+    headers in its compilers' dependency files, the libraries on its link
+    lines, the tools that ran."""
+    used = set()
+    for depfile in glob.glob(os.path.join(build, "**", "*.o.d"), recursive=True):
+        with open(depfile) as f:
+            text = f.read().replace("\\\n", " ")
+        used.update(word for word in text.split()[1:] if word.startswith("/"))
+    for link in glob.glob(os.path.join(build, "**", "link.txt"), recursive=True):
+        with open(link) as f:
+            used.update(word for word in f.read().split() if word.startswith("/usr/"))
+    for tool in ("cmake", "make", "c++", "cc", "ld", "gzip"):
+        used.add(shutil.which(tool))
+    return {path for path in used if not path.startswith((build, SOURCE))}
+
+
+def owning_packages(paths):
+    """Each path's Debian package, found by its own name, its real path or,
+    on a merged /usr, its /lib twin; a path no package owns maps to None."""
+    candidates = {}
+    for path in paths:
+        names = {path, os.path.realpath(path)}
+        names |= {n[len("/usr"):] for n in list(names) if n.startswith("/usr/")}
+        candidates[path] = names
+    every = sorted(set().union(*candidates.values()))
+    done = subprocess.run(["dpkg-query", "-S", *every], capture_output=True, text=True)
+    owner_of = {}
+    for line in done.stdout.splitlines():
+        packages, _, name = line.partition(": ")
+        owner_of[name] = packages.split(",")[0].split(":")[0].strip()
+    return {path: next((owner_of[n] for n in sorted(names) if n in owner_of), None)
+            for path, names in candidates.items()}
 
 
 def run(*argv, **kwargs):
@@ -55,12 +137,28 @@ class FreshBuildTest(unittest.TestCase):
         return done
 
     def test_run_sh_build(self):
-        """scripts/run.sh configures with no options and builds only the
-        program's target; an install from that build is complete."""
-        build = os.path.join(self.folder("run-sh"), "build")
-        prefix = os.path.join(SCRATCH, "run-sh", "prefix")
-        self.step("cmake", "-S", SOURCE, "-B", build)
+        """scripts/run.sh configures without tests and builds only the
+        program's target; an install from that build is complete. The run
+        set installs on a fresh Debian 12 (simulated against its package
+        database) without the test libraries, and every header, library
+        and tool the build used belongs to a package it brings."""
+        folder = self.folder("run-sh")
+        build = os.path.join(folder, "build")
+        prefix = os.path.join(folder, "prefix")
+        with open(os.path.join(SOURCE, "scripts", "run.sh")) as f:
+            self.assertIn('cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF\n', f.read())
+        base = fresh_machine_status(os.path.join(folder, "status"))
+        plan = set(apt_plan(os.path.join(folder, "status"), deps_list("run")))
+        for package in ("libgtest-dev", "libbenchmark-dev", "clang", "valgrind", "wine64",
+                        "g++-mingw-w64-x86-64", "sway", "weston"):
+            self.assertNotIn(package, plan)
+        self.step("cmake", "-S", SOURCE, "-B", build, "-DBUILD_TESTING=OFF",
+                  *HIDE.values(), "-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON")
         self.step("cmake", "--build", build, "--target", "veltmoor")
+        owners = owning_packages(files_used(build))
+        self.assertGreater(len(owners), 50)  # the depfiles were found
+        foreign = {path: owner for path, owner in owners.items() if owner not in plan | base}
+        self.assertEqual(foreign, {}, "files of packages the run set does not bring")
         self.step("cmake", "--install", build, "--prefix", prefix)
         self.assertEqual(layout.found(prefix), layout.files())
 

@@ -117,6 +117,10 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(keys["Icon"], "veltmoor")
         self.assertEqual(keys["Type"], "Application")
         self.assertEqual(keys["Terminal"], "false")
+        # Desktops pair the window (X11 class veltmoor) with the entry.
+        self.assertEqual(keys["StartupWMClass"], "veltmoor")
+        # One story with the package's section (games) and the man section (6).
+        self.assertEqual(keys["Categories"].split(";")[0], "Game")
 
     def test_metainfo(self):
         metainfo = installed(*METAINFO)
@@ -132,6 +136,9 @@ class InstallTest(unittest.TestCase):
         self.assertIsNotNone(component.find("content_rating"))
         shots = [image.text for image in component.iter("image")]
         self.assertTrue(shots)
+        # The default shows the running view, not the first frame.
+        default = component.find("screenshots/screenshot[@type='default']/image").text
+        self.assertEqual(default.rsplit("/", 1)[1], "start-90.png")
         for url in shots:
             name = url.rsplit("/", 1)[1]
             self.assertTrue(os.path.isfile(os.path.join(SOURCE, "docs", "images", name)), url)
@@ -145,6 +152,13 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(check.stderr, "", "warnings")
         self.assertRegex(check.stdout, r"^VELTMOOR\(6\)")
         self.assertIn("Veltmoor " + VERSION, check.stdout)
+        # FILES names the paths below the prefix, not the one configured
+        # (this tree was installed to another).
+        self.assertIn("PREFIX/bin/veltmoor", check.stdout)
+        self.assertNotIn("/usr/local/bin", check.stdout)
+        for option in ("--info", "--fullscreen", "--size", "--vsync", "--frames", "--seconds",
+                       "--fps", "F11"):
+            self.assertIn(option, check.stdout)
 
     def test_launcher_options(self):
         """--help and --version reach the program through the launcher, from
@@ -175,10 +189,16 @@ class InstallTest(unittest.TestCase):
         for name, (argv, cwd) in starts.items():
             with self.subTest(start=name):
                 self.assertTrue(is_textured(show(self, argv, cwd)), "the star walls are untextured")
-        # The program itself started away from its images draws flat walls:
-        # the check above sees the difference.
+        # The program itself started in another folder finds the images in
+        # the installed data folder; a copy of it alone in a folder (no data
+        # folder beside it) draws flat walls, which the check sees.
         program = installed("libexec", "veltmoor", "veltmoor")
-        self.assertFalse(is_textured(show(self, [program], elsewhere)))
+        self.assertTrue(is_textured(show(self, [program], elsewhere)),
+                        "the program did not find the installed images")
+        alone = os.path.join(elsewhere, "alone")
+        os.makedirs(alone)
+        shutil.copy(program, alone)
+        self.assertFalse(is_textured(show(self, [os.path.join(alone, "veltmoor")], elsewhere)))
 
     def broken_copy(self):
         """A copy of the installed tree whose program needs an SDL library

@@ -74,6 +74,10 @@ class PackageTest(unittest.TestCase):
         # From dpkg-shlibdeps: the libraries the program links, by package.
         depends = {d.split()[0] for d in field("Depends").replace("|", ",").split(",")}
         self.assertLessEqual({"libc6", "libgl1", "libglu1-mesa", "libsdl2-2.0-0"}, depends)
+        # What Wayland desktops need beyond the libraries: the title bar from
+        # libdecor's plugin, and zenity, with which SDL draws message boxes there.
+        recommends = {r.split()[0] for r in field("Recommends").split(",")}
+        self.assertEqual(recommends, {"libdecor-0-plugin-1-cairo", "zenity"})
         listing = subprocess.run(["dpkg-deb", "-c", package()], check=True, capture_output=True,
                                  text=True).stdout.splitlines()
         files = {}

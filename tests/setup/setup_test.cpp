@@ -6,6 +6,7 @@
 #include "texture/texture.h"
 #include "tests/texture/bmp_fixture.h"
 #include "tools/harness/gl_context.h"
+#include "tools/quadric_name.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -40,16 +41,8 @@ template <typename Function> Function Real(const char* name) {
 
 // Which quadric variable holds q, for the call log.
 std::string NameOf(GLUquadric* q) {
-    if (q == plainQuadric) {
-        return "plain";
-    }
-    if (q == wireQuadric) {
-        return "wire";
-    }
-    if (q == texturedQuadric) {
-        return "textured";
-    }
-    return q == flatQuadric ? "flat" : "?";
+    const char* name = QuadricName(q);
+    return name ? name : "?";
 }
 
 } // namespace

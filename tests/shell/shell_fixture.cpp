@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/fake/fake.h"
+#include "shell/options.h"
 #include "shell/window.h"
 #include "tests/shell/stub_scene.h"
 
@@ -16,6 +17,7 @@ void ShellTest::SetUp() {
     mainWindow = nullptr;
     deviceContext = nullptr;
     renderingContext = nullptr;
+    programOptions = ProgramOptions{1000, 400, 0, -1, 0, 0.0, 0, 0};
 }
 
 std::string Decimal(unsigned long long value) {
@@ -45,12 +47,12 @@ Calls SuccessfulStartup() {
     const std::string pixelFormat = LoggedRequest(32);
     return {
         "GetModuleHandleA null",
-        "LoadIconA null 32512",   // IDI_APPLICATION
-        "LoadIconA null 32517",   // IDI_WINLOGO
+        "LoadIconA module 1",     // the program's own icon, large
+        "LoadIconA module 1",     // and small
         "LoadCursorA null 32512", // IDC_ARROW
         "RegisterClassExA " + Decimal(sizeof(WNDCLASSEX)) + " " +
             Decimal(CS_OWNDC | CS_HREDRAW | CS_VREDRAW) +
-            " proc 0 0 module appicon arrow null null OpenGL Window Class logoicon",
+            " proc 0 0 module programicon arrow null null OpenGL Window Class programicon",
         LoggedAdjust(1000, 400),
         LoggedCreate("Veltmoor", 1000, 400),
         "GetDC window",

@@ -203,4 +203,68 @@ TEST(Reader, RefusesWhatIsNotARegularFile) {
     close(writer);
 }
 
+// Files past 2 and 4 GiB, sparse so nothing that large is written: a small
+// image followed by a hole to 3 GiB, and one whose pixels sit 2.5 GiB in.
+TEST(Reader, ReadsFilesLongerThanThirtyTwoBits) {
+    const std::uint64_t gib = 1ull << 30;
+    const struct {
+        const char* name;
+        std::uint64_t pixelsAt; // 0: straight after the headers
+        std::uint64_t length;
+    } cases[] = {{"hole-to-3gib.bmp", 0, 3 * gib},
+                 {"hole-to-5gib.bmp", 0, 5 * gib},
+                 {"pixels-at-2.5gib.bmp", 5 * gib / 2, 5 * gib / 2 + 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapFile file = Make([&](BitmapFile& f) {
+            if (c.pixelsAt) {
+                f.offBits = static_cast<std::uint32_t>(c.pixelsAt);
+                f.sizeImage = 12;
+                f.pixels.clear();
+            }
+        });
+        const std::string path = WriteFixture(c.name, EncodeBitmap(file));
+        if (c.pixelsAt) {
+            const int descriptor = open(path.c_str(), O_WRONLY);
+            ASSERT_GE(descriptor, 0);
+            const std::vector<unsigned char> pixels = Counting(12);
+            ASSERT_EQ(pwrite(descriptor, pixels.data(), pixels.size(), c.pixelsAt), 12);
+            close(descriptor);
+        }
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(c.length)), 0);
+        BITMAPINFOHEADER info = Sentinel();
+        unsigned char* block = ReadBitmapImage(path.c_str(), &info);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(std::vector<unsigned char>(block, block + 12), kFourByOneSwapped);
+        std::free(block);
+        std::filesystem::remove(path);
+    }
+}
+
+// The largest side the upload hands over is a bound of the header: wider or
+// higher images are refused with the record filled; 0 means not yet known.
+TEST(Reader, RefusesSidesAboveTheLargestTextureFromTheHeader) {
+    const struct {
+        int largest;
+        std::int32_t width, height;
+        bool read;
+    } cases[] = {{4, 4, 4, true}, {4, 8, 1, false}, {4, 4, 5, false}, {0, 8, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " for " << c.largest);
+        BitmapFile file = Make([&](BitmapFile& f) {
+            f.width = c.width;
+            f.height = c.height;
+            f.pixels = Counting(static_cast<int>((c.width * 3 + 3) / 4 * 4 * c.height));
+        });
+        const std::string path = WriteFixture("sides.bmp", EncodeBitmap(file));
+        largestTextureSide = c.largest;
+        BITMAPINFOHEADER info = Sentinel();
+        unsigned char* block = ReadBitmapImage(path.c_str(), &info);
+        largestTextureSide = 0;
+        EXPECT_EQ(block != nullptr, c.read);
+        EXPECT_EQ(info.biWidth, c.width);
+        std::free(block);
+    }
+}
+
 } // namespace

@@ -6,8 +6,27 @@
 #include "tools/harness/gl_context.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include <fstream>
+#include <string>
 
 namespace {
+
+// Bytes this process has read from files so far (/proc/self/io), or -1.
+long long BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
+}
 
 class Upload : public testing::Test {
   protected:
@@ -133,6 +152,99 @@ TEST_F(Upload, RefusedFilesStillGetANameBoundAndNoImage) {
         EXPECT_EQ(minFilter, GL_LINEAR);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+// An image the context cannot take is refused from its header: its pixels,
+// all present in the file, are never read.
+TEST_F(Upload, AnImageLargerThanTheContextTakesIsRefusedBeforeItsPixelsAreRead) {
+    ASSERT_GE(BytesReadSoFar(), 0) << "no /proc/self/io here";
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const struct {
+        const char* name;
+        std::int32_t width, height;
+    } cases[] = {{"too-wide.bmp", largest + 1, 64}, {"too-high.bmp", 64, largest + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapFile image;
+        image.width = c.width;
+        image.height = c.height;
+        image.pixels.assign(static_cast<std::size_t>((c.width * 3 + 3) / 4 * 4) * c.height, 7);
+        const std::string path = WriteFixture(c.name, EncodeBitmap(image));
+        const long long before = BytesReadSoFar();
+        GLuint name = 0;
+        CreateTextureFromFile(path.c_str(), &name);
+        const long long read = BytesReadSoFar() - before;
+        EXPECT_LT(read, static_cast<long long>(image.pixels.size() / 16))
+            << "of " << image.pixels.size() << " pixel bytes";
+        EXPECT_EQ(Level0(GL_TEXTURE_WIDTH), 0);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A new folder in the fixtures' folder.
+std::string FreshFolder(const std::string& name) {
+    std::string folder = FixtureFolder() + "/" + name;
+    EXPECT_EQ(mkdir(folder.c_str(), 0755), 0) << folder;
+    return folder;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// Looking beyond the working folder: the first folder of imageFolders that
+// has the image gives it; one found nowhere or refused is named on
+// standard error, and a name with a folder in it is taken as it is.
+TEST_F(Upload, ImagesFoundInTheFoldersAfterTheWorkingFolder) {
+    const std::string empty = FreshFolder("folders-empty");
+    const std::string first = FreshFolder("folders-first");
+    const std::string second = FreshFolder("folders-second");
+    const std::vector<unsigned char> file = EncodeBitmap(TwoRows());
+    WriteFile(second + "/only-second.bmp", std::string(file.begin(), file.end()));
+    WriteFile(first + "/refused.bmp", "not a bitmap");
+    WriteFile(second + "/refused.bmp", std::string(file.begin(), file.end()));
+    imageFolders[0] = empty.c_str();
+    imageFolders[1] = first.c_str();
+    imageFolders[2] = second.c_str();
+    imageFolders[3] = nullptr;
+
+    GLuint name = 0;
+    testing::internal::CaptureStderr();
+    CreateTextureFromFile("only-second.bmp", &name);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Level0(GL_TEXTURE_WIDTH), 4);
+    EXPECT_EQ(Texels(4, 2), kTwoRowsRgb);
+
+    // The first folder that has the name decides, even when it is refused there.
+    testing::internal::CaptureStderr();
+    CreateTextureFromFile("refused.bmp", &name);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "veltmoor: " + first +
+                  "/refused.bmp is not an image Veltmoor can use (an "
+                  "uncompressed 24-bit BMP); drawn without it\n");
+    EXPECT_EQ(Level0(GL_TEXTURE_WIDTH), 0);
+
+    testing::internal::CaptureStderr();
+    CreateTextureFromFile("nowhere.bmp", &name);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "veltmoor: nowhere.bmp not found (looked in the working folder, " + empty + ", " +
+                  first + ", " + second + "); drawn without it\n");
+
+    testing::internal::CaptureStderr();
+    CreateTextureFromFile((empty + "/only-second.bmp").c_str(), &name);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "veltmoor: " + empty +
+                  "/only-second.bmp not found (looked in the working "
+                  "folder); drawn without it\n");
+    imageFolders[0] = nullptr;
 }
 
 } // namespace

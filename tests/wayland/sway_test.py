@@ -22,13 +22,15 @@ import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 from wayland_session import (Folder, Program, Sway, as_user, base_env, wait_for)
-from xsession import XConnection, XServer  # noqa: E402 (found through wayland_session)
+from xsession import Run, XConnection, XServer  # noqa: E402 (found through wayland_session)
 
 PROGRAM = os.environ.get("VELTMOOR", "")
 PROBE = os.environ.get("VELTMOOR_FRAME_PROBE", "")
 CAPTURE = os.environ.get("VELTMOOR_CAPTURE", "")
 SHOTS = os.environ.get("VELTMOOR_WAYLAND_SHOTS", "")
 FIGURE = re.compile(r"^\d+\.\d$")
+# The Wayland app_id: the desktop entry's id.
+APP_ID = "io.github.veltmoor.Veltmoor"
 NO_REGISTRATION = "Error: Unable to register the window class"
 
 
@@ -115,7 +117,7 @@ class SwayTest(unittest.TestCase):
                 raise AssertionError("the program ended with %d\n%s"
                                      % (program.process.returncode, program.stderr()))
             return next((w for w in sway.windows()
-                         if w.get("app_id") == "veltmoor" and FIGURE.match(w.get("name") or "")),
+                         if w.get("app_id") == APP_ID and FIGURE.match(w.get("name") or "")),
                         None)
 
         window = wait_for(running, 30, "no window with a figure for a title")
@@ -141,11 +143,27 @@ class SwayTest(unittest.TestCase):
     def test_opens_window(self):
         sway = self.session(keyboard=False)
         program, window = self.start(sway)
-        self.assertEqual(window["app_id"], "veltmoor")
+        # The desktop entry's id, so desktops pair the window with the entry.
+        self.assertEqual(window["app_id"], APP_ID)
         self.assertEqual(self.rect(window)[2:], (1000, 400))
         self.keep(sway.screenshot(self.rect(window)), "sway-scale-1")
-        sway.message("[app_id=veltmoor] kill")
+        sway.message("[app_id=io.github.veltmoor.Veltmoor] kill")
         self.assertExitsWithZero(program)
+
+    def test_vsync(self):
+        # On Wayland (EGL) the driver has swap control: either setting is
+        # taken without a word, and the run ends by itself with its summary.
+        sway = self.session(keyboard=False)
+        for value in ("on", "off"):
+            with self.subTest(vsync=value):
+                program = Run(as_user([self.folder.program, "--vsync", value, "--frames", "120"]),
+                              self.folder.app, sway.client_env(SDL_VIDEODRIVER="wayland"),
+                              with_output=True)
+                self.addCleanup(program.stop)
+                self.assertEqual(program.wait(timeout=60), 0, program.stderr())
+                output = program.stderr()
+                self.assertNotIn("swap control", output)
+                self.assertRegex(output, r"(?m)^120 frames in ")
 
     def test_held_keys(self):
         """A short held key flies the camera the way the key says: the picture
@@ -171,13 +189,13 @@ class SwayTest(unittest.TestCase):
                 # Seen: about 1 against 8 to 10.
                 self.assertLess(expected, 0.5 * wrong, "%s: %.2f against %.2f for %s"
                                 % (key, expected, wrong, other))
-                sway.message("[app_id=veltmoor] kill")
+                sway.message("[app_id=io.github.veltmoor.Veltmoor] kill")
                 self.assertExitsWithZero(program)
 
     def test_exit_routes(self):
         sway = self.session(keyboard=False)
         routes = {
-            "closed by the compositor": lambda p: sway.message("[app_id=veltmoor] kill"),
+            "closed by the compositor": lambda p: sway.message("[app_id=io.github.veltmoor.Veltmoor] kill"),
             "SIGTERM": lambda p: p.process.send_signal(signal.SIGTERM),
         }
         for name, close in routes.items():
@@ -228,7 +246,7 @@ class SwayTest(unittest.TestCase):
                 # The same picture as the unscaled one: nothing stretched.
                 difference, _ = rest.closest("rest", small_gray(ppm(shot), "ppm"))
                 self.assertLess(difference, 4, "unlike the scene at 1000 x 400")
-                sway.message("[app_id=veltmoor] kill")
+                sway.message("[app_id=io.github.veltmoor.Veltmoor] kill")
                 self.assertExitsWithZero(program)
 
     def test_no_compositor(self):

@@ -10,7 +10,7 @@ the build folder of a clone may sit where that user cannot look. As any
 other user everything runs as that user.
 
 Only the Python 3 standard library and the tools sway, swaymsg, grim, wtype,
-weston, Xvfb and setpriv (the tests add ImageMagick and xdotool).
+weston, Xvfb, setpriv and xdotool (the tests add ImageMagick).
 """
 
 import json
@@ -160,7 +160,7 @@ xwayland disable
 output HEADLESS-1 resolution {width}x{height} scale {scale}
 default_border none
 default_floating_border none
-for_window [app_id="veltmoor"] floating enable
+for_window [app_id="io.github.veltmoor.Veltmoor"] floating enable
 """
 
 
@@ -227,6 +227,14 @@ class Weston(Compositor):
     def __init__(self, folder, width=1280, height=800):
         super().__init__(folder)
         self.x = XServer(screen="%dx%dx24" % (width + 64, height + 64)).__enter__()
+        # Xvfb starts with the pointer in the middle of the screen, inside
+        # the window Weston opens at the top-left corner. Weston 10 handles
+        # the crossing event of that opening window before it has set up its
+        # mapping from window to output coordinates, gets NaN for the
+        # position, and its pointer sticks at 0,0: later X motion reaches it
+        # only as steps from there. Parked in the margin outside the window,
+        # the pointer enters only when a test moves it in.
+        self.x.run("xdotool", "mousemove", str(width + 32), str(height + 32))
         self.launch(["weston", "--backend=x11-backend.so", "--use-pixman",
                      "--width=%d" % width, "--height=%d" % height,
                      "--socket=wayland-1", "--idle-time=0"],

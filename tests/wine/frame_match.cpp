@@ -13,17 +13,13 @@
 #include <string>
 
 #include "tests/visual/image_compare.h"
+#include "tools/capture/frame_image.h"
 #include "tools/harness/frame_harness.h"
 
 namespace {
 
 const int kWidth = 1000;
 const int kHeight = 400;
-
-// The colour buffer, top row first.
-RgbImage ReadFrame() {
-    return FromBottomRowFirst(ReadColorBuffer(kWidth, kHeight), kWidth, kHeight);
-}
 
 } // namespace
 
@@ -58,7 +54,7 @@ int main(int argc, char** argv) {
     RgbImage bestFrame;
     for (int frame = first; frame <= last; ++frame) {
         RunFrames(frame, frame);
-        RgbImage rendered = ReadFrame();
+        RgbImage rendered = ReadFrameImage(kWidth, kHeight);
         ImageComparison comparison = CompareImages(shot, rendered);
         if (best == 0 || comparison.differingPixels < bestComparison.differingPixels) {
             best = frame;

@@ -2,13 +2,14 @@
 """wine_test.py -- the Windows program (veltmoor.exe) under Wine, each case
 on an X server of its own with a window manager (openbox): the window it
 opens, the frame-rate title, the ways out, the camera keys, its first frames
-beside the Linux program's, start-up on a display without OpenGL, and a
-folder without the images.
+beside the Linux program's, start-up on a display without OpenGL, a folder
+without the images, and --version and --help answered without a window (on
+the standard output it was given, or in a box when it has none).
 
 Environment: VELTMOOR_WINDOWS_BUILD (the Windows build folder, whose release
 folder holds veltmoor.exe beside its images), WINEPREFIX (a prefix whose
-server runs: wine_prefix.sh start), and VELTMOOR_FRAME_MATCH
-(wine-frame-match, which renders the Linux frames).
+server runs: wine_prefix.sh start), VELTMOOR_FRAME_MATCH (wine-frame-match,
+which renders the Linux frames) and VELTMOOR_VERSION (the project's version).
 Run one case: wine_test.py WineTest.test_exit_routes
 
 What Wine does differently from a desktop, and the tests allow for: keys sent
@@ -29,6 +30,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -43,6 +45,8 @@ def release_exe():
     return found[0] if len(found) == 1 else ""
 
 
+ICON_TOOL = os.environ.get("VELTMOOR_ICON_TOOL", "")
+SOURCE = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 EXE = release_exe()
 FRAME_MATCH = os.environ.get("VELTMOOR_FRAME_MATCH", "")
 FIGURE = re.compile(r"^\d+\.\d$")
@@ -66,16 +70,15 @@ def changed_share(first, second):
 
 
 class WineProgram(Run):
-    """One run of veltmoor.exe under Wine in a folder; output() is all it and
-    Wine printed."""
+    """One run of veltmoor.exe under Wine in a folder (or of the Wine command
+    argv there); output() is all it and Wine printed."""
 
-    def __init__(self, server, folder, debug="-all"):
+    def __init__(self, server, folder, debug="-all", argv=None):
         env = server.env(WINEDEBUG=debug, WINEDLLOVERRIDES="mscoree,mshtml=")
-        super().__init__(["wine", os.path.join(folder, "veltmoor.exe")], folder, env,
+        super().__init__(["wine"] + (argv or [os.path.join(folder, "veltmoor.exe")]), folder, env,
                          with_output=True)
 
     output = Run.stderr
-
 
 
 class WineTest(unittest.TestCase):
@@ -125,6 +128,16 @@ class WineTest(unittest.TestCase):
                               "\n" + program.output())
             self.assertLess(time.monotonic(), deadline, "no " + what + "\n" + program.output())
             time.sleep(0.02)
+
+    def find_box(self, program, caption):
+        """The program's message box with that caption, once Wine's trace
+        (WINEDEBUG=+msgbox) holds its text."""
+        box = self.find_window(program, "message box", name=caption)
+        deadline = time.monotonic() + 10
+        while "MSGBOX_OnInit" not in program.output():
+            self.assertLess(time.monotonic(), deadline, "no trace of the box\n" + program.output())
+            time.sleep(0.05)
+        return box
 
     def wait_for_figure(self, window, timeout=30):
         """Waits, polling closely, until the title shows its first figure."""
@@ -234,6 +247,126 @@ class WineTest(unittest.TestCase):
         self.assertEndsWithZero(program)
         self.assertNotIn("Unhandled exception", program.output())
 
+    def test_images_from_own_folder(self):
+        # Started in a folder without images, the program takes them from its
+        # own folder: its first frames are the textured ones.
+        self.assertTrue(os.access(FRAME_MATCH, os.X_OK), "set VELTMOOR_FRAME_MATCH")
+        elsewhere = os.path.join(self.work, "elsewhere")
+        os.makedirs(elsewhere)
+        self.start_server()
+        program = WineProgram(self.server, elsewhere, argv=[EXE])
+        self.addCleanup(program.stop)
+        window = self.find_window(program, "the program's window")
+        self.assertFirstFramesMatch(program, window, os.path.dirname(EXE))
+        self.press(window, "Escape")
+        self.assertEndsWithZero(program)
+
+    def test_command_line(self):
+        # Started with a standard output (a pipe here, as from a script or a
+        # redirecting prompt), the answer goes there, in text mode.
+        version = os.environ.get("VELTMOOR_VERSION", "")
+        self.assertTrue(version, "set VELTMOOR_VERSION")
+        self.start_server()
+        self.x.watch_maps()
+        env = self.server.env(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        for argv, starts in ((["--version"], "veltmoor %s\r\n" % version),
+                             (["--help", "--version"], "Usage: veltmoor")):
+            with self.subTest(argv=argv):
+                # Files, not pipes: Wine's own processes keep pipes open.
+                with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+                    try:
+                        code = subprocess.call(["wine", EXE] + argv, cwd=self.work, env=env,
+                                               stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                               timeout=30)
+                    except subprocess.TimeoutExpired:
+                        self.fail("no answer within 30 s: the program started instead")
+                    out.seek(0)
+                    err.seek(0)
+                    answer, errors = out.read().decode(), err.read().decode()
+                self.assertEqual(code, 0, errors)
+                if argv == ["--version"]:
+                    self.assertEqual(answer, starts)
+                else:
+                    self.assertTrue(answer.startswith(starts), answer)
+                    self.assertIn("--version", answer)
+        time.sleep(0.5)
+        self.assertEqual(self.x.windows_so_far()[1], [], "a window was opened")
+        # Started with no standard output and no console (start.exe runs it
+        # detached, as from the desktop): the answer in a box, then exit 0.
+        program = WineProgram(self.server, os.path.dirname(EXE), debug="+msgbox",
+                              argv=["start", "/wait", "veltmoor.exe", "--version"])
+        self.addCleanup(program.stop)
+        box = self.find_box(program, "Veltmoor")
+        self.assertIn("veltmoor %s" % version, re.findall(r"MSGBOX_OnInit.*", program.output())[0])
+        self.press(box, "Return")
+        self.assertEqual(program.wait(timeout=20), 0, program.output())
+
+    def test_release_zip(self):
+        # The zip carries the licence with the program (the MIT notice goes
+        # with every copy), its files dated the release date, and a
+        # README.txt that Notepad shows without long lines.
+        date = os.environ.get("VELTMOOR_RELEASE_DATE", "")
+        self.assertTrue(date, "set VELTMOOR_RELEASE_DATE")
+        folder = os.path.dirname(EXE)
+        with zipfile.ZipFile(folder + ".zip") as release:
+            names = {os.path.basename(info.filename): info for info in release.infolist()}
+            self.assertEqual(sorted(names), sorted(["veltmoor.exe", "rocket.bmp", "fire.bmp",
+                                                    "stars.bmp", "README.txt", "LICENSE.txt"]))
+            for name, info in names.items():
+                self.assertEqual("%04d-%02d-%02d" % info.date_time[:3], date, name)
+            licence = release.read(names["LICENSE.txt"].filename).decode()
+            readme = release.read(names["README.txt"].filename).decode()
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as f:
+            self.assertEqual(licence, f.read().replace("\n", "\r\n"))
+        for number, line in enumerate(readme.split("\r\n"), 1):
+            self.assertLessEqual(len(line), 79, "README.txt line %d" % number)
+
+    def test_frames_summary(self):
+        # --frames 300 ends the run by itself with exit 0 and one summary
+        # line on the standard output it was given, as on Linux.
+        self.start_server()
+        env = self.server.env(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            code = subprocess.call(["wine", EXE, "--frames", "300"], cwd=self.work, env=env,
+                                   stdin=subprocess.DEVNULL, stdout=out, stderr=err, timeout=120)
+            out.seek(0)
+            err.seek(0)
+            lines, errors = out.read().decode().splitlines(), err.read().decode()
+        self.assertEqual(code, 0, errors)
+        self.assertEqual(len(lines), 1, lines)
+        self.assertRegex(lines[0], r"^300 frames in \d+\.\d{3} seconds: \d+\.\d frames per "
+                                   r"second; title readouts \(3\): min \d+\.\d, median "
+                                   r"\d+\.\d, max \d+\.\d\r?$")
+
+    def test_class_icon(self):
+        # The class takes the program's own icon from its resources: Wine's
+        # X11 driver hands the window's icon on as _NET_WM_ICON, here the
+        # generator's 32-pixel picture (the stock icon looks nothing like it).
+        self.assertTrue(os.access(ICON_TOOL, os.X_OK), "set VELTMOOR_ICON_TOOL")
+        self.start_server()
+        program, window = self.start()
+        icon = self.server.run("xprop", "-id", str(window), "-notype", "32c",
+                               "_NET_WM_ICON").decode()
+        values = [int(v) for v in re.findall(r"\d+", icon.split("=", 1)[1])]
+        self.assertEqual(values[:2], [32, 32], icon[:200])
+        png = os.path.join(self.work, "icon.png")
+        subprocess.run([ICON_TOOL, "32", png], check=True)
+        rgba = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], check=True,
+                              capture_output=True).stdout
+        got = values[2:2 + 32 * 32]
+        # Channel by channel (Wine may premultiply or round transparent pixels).
+        worst = 0
+        for i, pixel in enumerate(got):
+            a = rgba[4 * i + 3]
+            if a < 16:
+                continue
+            mine = (rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], a)
+            theirs = ((pixel >> 16) & 255, (pixel >> 8) & 255, pixel & 255, pixel >> 24)
+            worst = max(worst, max(abs(x - y) for x, y in zip(mine, theirs)))
+        self.assertLessEqual(worst, 8, "the window's icon is not the program's")
+        self.press(window, "Escape")
+        self.assertEndsWithZero(program)
+
     def test_no_opengl(self):
         # No GLX on the display: the window can be made, a GL pixel format
         # not. The box's caption is its window's name; its text is in
@@ -241,11 +374,7 @@ class WineTest(unittest.TestCase):
         self.start_server(options=["-extension", "GLX"])
         program = WineProgram(self.server, os.path.dirname(EXE), debug="+msgbox")
         self.addCleanup(program.stop)
-        box = self.find_window(program, "message box", name="Error")
-        deadline = time.monotonic() + 10
-        while "MSGBOX_OnInit" not in program.output():
-            self.assertLess(time.monotonic(), deadline, "no trace of the box\n" + program.output())
-            time.sleep(0.05)
+        box = self.find_box(program, "Error")
         self.assertIsNone(program.wait(timeout=1), "the program did not wait for the box")
         self.press(box, "Return")
         code = program.wait(timeout=20)

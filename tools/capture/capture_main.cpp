@@ -12,17 +12,13 @@
 #include "tools/capture/options.h"
 #include "tools/capture/png_file.h"
 #include "tools/capture/views.h"
+#include "tools/capture/frame_image.h"
 #include "tools/harness/frame_harness.h"
 
 namespace {
 
 const int kWidth = 1000;
 const int kHeight = 400;
-
-// The colour buffer, turned top row first.
-RgbImage ReadFrame() {
-    return FromBottomRowFirst(ReadColorBuffer(kWidth, kHeight), kWidth, kHeight);
-}
 
 // Writes beside the target first, so a failed write leaves the old file.
 bool WriteFrame(const std::string& path, const RgbImage& image, std::string* error) {
@@ -54,7 +50,7 @@ int RunJob(const CaptureJob& job, const CaptureOptions& options) {
         done = job.frames[i];
         const std::string path = options.outputFolder + "/" + job.files[i];
         std::string error;
-        if (!WriteFrame(path, ReadFrame(), &error)) {
+        if (!WriteFrame(path, ReadFrameImage(kWidth, kHeight), &error)) {
             std::fprintf(stderr, "veltmoor-capture: %s\n", error.c_str());
             return 1;
         }

@@ -3,16 +3,18 @@
 // end of the first SDL_GL_SwapWindow, with the time spent in video start-up,
 // loading OpenGL (when the program asks for it itself; SDL's own loading
 // inside SDL_CreateWindow counts as window creation), window and context
-// creation, showing the window, reading the .bmp files (fopen to fclose),
+// creation, showing the window, reading the .bmp files (open to close),
 // uploading them, and from the last of these to the first swap (the first
 // frame). At the first swap it writes one line to standard error and ends the
 // process.
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
@@ -31,8 +33,9 @@ static long long loaded; // libraries loaded, constructors running
 static long long videoInit, glLoad, windows, contexts, images, uploads, showing;
 static long long firstWindow; // the first SDL_CreateWindow alone
 static long long lastEnd;     // the last timed call before the swap ended
-static FILE* openImages[8];
+static int openImages[8] = {-1, -1, -1, -1, -1, -1, -1, -1}; // descriptors
 static long long openedAt[8];
+static int imagesRead; // images opened and closed again
 
 __attribute__((constructor)) static void StartProbe() {
     loaded = Now();
@@ -49,16 +52,67 @@ static bool IsImage(const char* path) {
     return length > 4 && std::strcmp(path + length - 4, ".bmp") == 0;
 }
 
-// Remembers an opened image and when its opening began.
-static FILE* NoteOpen(FILE* file, long long began) {
-    for (int i = 0; file && i < 8; ++i) {
-        if (!openImages[i]) {
-            openImages[i] = file;
+// Remembers an opened image's descriptor and when its opening began.
+static int NoteOpen(int descriptor, long long began) {
+    for (int i = 0; descriptor >= 0 && i < 8; ++i) {
+        if (openImages[i] < 0) {
+            openImages[i] = descriptor;
             openedAt[i] = began;
             break;
         }
     }
-    return file;
+    return descriptor;
+}
+
+// Ends the timing of the image behind a descriptor that is being closed.
+static void NoteClose(int descriptor) {
+    for (int i = 0; descriptor >= 0 && i < 8; ++i) {
+        if (openImages[i] == descriptor) {
+            lastEnd = Now();
+            images += lastEnd - openedAt[i];
+            ++imagesRead;
+            openImages[i] = -1;
+        }
+    }
+}
+
+// The reader opens with open(2) (also through the fortified __open_2) and
+// reads through fdopen; older builds opened with fopen. All are timed from
+// the open to the close of the descriptor, by fclose or close.
+template <typename Open> static int TimedOpen(Open next, const char* path, int flags, int mode) {
+    if (!IsImage(path)) {
+        return next(path, flags, mode);
+    }
+    long long began = Now();
+    return NoteOpen(next(path, flags, mode), began);
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+    static auto next = Next<int (*)(const char*, int, ...)>("open");
+    va_list rest;
+    va_start(rest, flags);
+    int mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(rest, int) : 0;
+    va_end(rest);
+    return TimedOpen(next, path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    static auto next = Next<int (*)(const char*, int, ...)>("open64");
+    va_list rest;
+    va_start(rest, flags);
+    int mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(rest, int) : 0;
+    va_end(rest);
+    return TimedOpen(next, path, flags, mode);
+}
+
+extern "C" int __open_2(const char* path, int flags) {
+    static auto next = Next<int (*)(const char*, int)>("__open_2");
+    return TimedOpen([](const char* p, int f, int) { return next(p, f); }, path, flags, 0);
+}
+
+extern "C" int __open64_2(const char* path, int flags) {
+    static auto next = Next<int (*)(const char*, int)>("__open64_2");
+    return TimedOpen([](const char* p, int f, int) { return next(p, f); }, path, flags, 0);
 }
 
 extern "C" FILE* fopen(const char* path, const char* mode) {
@@ -67,7 +121,9 @@ extern "C" FILE* fopen(const char* path, const char* mode) {
         return next(path, mode);
     }
     long long began = Now();
-    return NoteOpen(next(path, mode), began);
+    FILE* file = next(path, mode);
+    NoteOpen(file ? fileno(file) : -1, began);
+    return file;
 }
 
 extern "C" FILE* fopen64(const char* path, const char* mode) {
@@ -76,19 +132,23 @@ extern "C" FILE* fopen64(const char* path, const char* mode) {
         return next(path, mode);
     }
     long long began = Now();
-    return NoteOpen(next(path, mode), began);
+    FILE* file = next(path, mode);
+    NoteOpen(file ? fileno(file) : -1, began);
+    return file;
 }
 
 extern "C" int fclose(FILE* file) {
     static auto next = Next<int (*)(FILE*)>("fclose");
+    int descriptor = file ? fileno(file) : -1;
     int result = next(file);
-    for (int i = 0; i < 8; ++i) {
-        if (file && openImages[i] == file) {
-            lastEnd = Now();
-            images += lastEnd - openedAt[i];
-            openImages[i] = nullptr;
-        }
-    }
+    NoteClose(descriptor);
+    return result;
+}
+
+extern "C" int close(int descriptor) {
+    static auto next = Next<int (*)(int)>("close");
+    int result = next(descriptor);
+    NoteClose(descriptor);
     return result;
 }
 
@@ -176,9 +236,10 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     std::fprintf(stderr,
                  "startup total_ms=%.3f loading_ms=%.3f video_init_ms=%.3f gl_load_ms=%.3f "
                  "windows_ms=%.3f first_window_ms=%.3f context_ms=%.3f showing_ms=%.3f "
-                 "images_ms=%.3f upload_ms=%.3f setup_to_swap_ms=%.3f first_swap_ms=%.3f\n",
+                 "images_ms=%.3f images_read=%d upload_ms=%.3f setup_to_swap_ms=%.3f "
+                 "first_swap_ms=%.3f\n",
                  ms(end - start), ms(loaded - start), ms(videoInit), ms(glLoad), ms(windows),
-                 ms(firstWindow), ms(contexts), ms(showing), ms(images), ms(uploads),
+                 ms(firstWindow), ms(contexts), ms(showing), ms(images), imagesRead, ms(uploads),
                  ms(began - lastEnd), ms(end - began));
     std::fflush(stderr);
     _exit(0);

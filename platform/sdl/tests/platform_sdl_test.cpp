@@ -82,6 +82,29 @@ VisualBuffers VisualOf(SDL_Window* sdl) {
     return buffers;
 }
 
+// The native window's X display and id, or a null display.
+SDL_SysWMinfo X11Of(SDL_Window* sdl) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) {
+        info.info.x11.display = nullptr;
+    }
+    return info;
+}
+
+// The title the X server holds for the window now (WM_NAME).
+std::string ShownTitle(SDL_Window* sdl) {
+    SDL_SysWMinfo info = X11Of(sdl);
+    char* name = nullptr;
+    if (!info.info.x11.display || !XFetchName(info.info.x11.display, info.info.x11.window, &name) ||
+        !name) {
+        return "";
+    }
+    std::string shown = name;
+    XFree(name);
+    return shown;
+}
+
 // Opens the window the way the shell does, up to a current context.
 class SdlPort : public ::testing::Test {
   protected:
@@ -232,6 +255,51 @@ TEST_F(SdlPort, WindowIsMadeAsAskedAndTalksToItsProcedure) {
 
     SetWindowTextA(window, "59.9");
     EXPECT_STREQ(SDL_GetWindowTitle(Sdl()), "59.9");
+}
+
+// Set as often as a minimised loop sets it (one PeekMessageA between two
+// titles, nothing drawn), the title reaches the window system at most once a
+// frame, and the last one set is shown within 50 ms while the loop polls.
+TEST_F(SdlPort, TitlesReachTheWindowSystemAtMostOnceAFrameTheLastWithinOne) {
+    ShowWindow(window, SW_SHOW);
+    Drain();
+    SDL_SysWMinfo info = X11Of(Sdl());
+    ASSERT_NE(info.info.x11.display, nullptr);
+    Display* watcher = XOpenDisplay(DisplayString(info.info.x11.display));
+    ASSERT_NE(watcher, nullptr);
+    const Atom name = XInternAtom(watcher, "WM_NAME", False);
+    XSelectInput(watcher, info.info.x11.window, PropertyChangeMask);
+    XSync(watcher, False);
+
+    const Uint64 start = SDL_GetTicks64();
+    int titles = 0;
+    MSG message;
+    while (SDL_GetTicks64() - start < 500) {
+        SetWindowTextA(window, std::to_string(titles++).c_str());
+        PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+    }
+    SetWindowTextA(window, "last");
+    const Uint64 lastSet = SDL_GetTicks64();
+    std::string shown;
+    while ((shown = ShownTitle(Sdl())) != "last" && SDL_GetTicks64() - lastSet < 50) {
+        PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+    }
+    EXPECT_EQ(shown, "last") << "not shown within 50 ms of being set";
+    const Uint64 elapsed = SDL_GetTicks64() - start;
+
+    XSync(info.info.x11.display, False);
+    XSync(watcher, False);
+    int changes = 0;
+    while (XPending(watcher)) {
+        XEvent event;
+        XNextEvent(watcher, &event);
+        changes += event.type == PropertyNotify && event.xproperty.atom == name;
+    }
+    XCloseDisplay(watcher);
+    EXPECT_GT(titles, 1000) << "the loop was too slow to show anything";
+    EXPECT_GE(changes, 2);
+    EXPECT_LE(changes, static_cast<int>(elapsed / 10) + 2)
+        << titles << " titles set in " << elapsed << " ms";
 }
 
 TEST_F(SdlPort, EventsBecomeMessages) {

@@ -1,0 +1,32 @@
+# libraries.cmake -- the libraries of every build, native and Windows: one per
+# subsystem, and the program's entry with its command line. The including
+# file names, before it includes this one:
+#   VELTMOOR_GL, VELTMOOR_GLU  the OpenGL and GLU libraries to link
+#   VELTMOOR_ANSWER_SOURCE     the files that show the command line's answer and
+#                              find the image folders on this system
+#                              (platform/standard_output.cpp and
+#                              image_folders.cpp, or those in platform/windows/)
+# A program links shell, scene and entry, plus its port: the SDL port, the
+# null port, or on Windows the system itself.
+
+add_library(texture STATIC texture/bitmap.cpp texture/texture.cpp)
+target_include_directories(texture PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(texture PUBLIC ${VELTMOOR_GL})
+
+add_library(scene STATIC
+  scene/setup.cpp scene/camera.cpp scene/frame.cpp scene/random.cpp
+  scene/showcase.cpp scene/rocket.cpp)
+target_include_directories(scene PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(scene PUBLIC texture ${VELTMOOR_GL} ${VELTMOOR_GLU})
+
+add_library(shell STATIC shell/main_loop.cpp shell/window.cpp shell/window_proc.cpp
+  shell/options.cpp shell/run_options.cpp shell/fullscreen.cpp)
+target_include_directories(shell PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(shell PUBLIC ${VELTMOOR_GL} ${VELTMOOR_GLU})
+
+# main(): --help and --version, else WinMain. Objects, not an archive, so the
+# program always has this main() (on Windows, not the C runtime's own).
+add_library(entry OBJECT platform/entry.cpp platform/command_line.cpp ${VELTMOOR_ANSWER_SOURCE})
+target_include_directories(entry PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(entry PUBLIC texture)
+target_compile_definitions(entry PRIVATE VELTMOOR_VERSION="${PROJECT_VERSION}")

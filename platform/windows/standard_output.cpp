@@ -1,0 +1,47 @@
+// windows/standard_output.cpp -- the command line's answer from the Windows
+// (GUI) program, which has no console of its own: to the standard output (or
+// error, for a misuse) it was handed (a pipe or a file), else to the console
+// of the program that started it (a command prompt), else in a message box.
+
+#include <cstdio>
+
+#include "platform/command_line.h"
+#include "platform/platform.h"
+
+// Whether the process was started with this standard handle to write to.
+static bool HasStandardHandle(DWORD which) {
+    HANDLE handle = GetStdHandle(which);
+    return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+// Points the stream at the console of the program that started this one;
+// false when there is none.
+static bool ToParentConsole(std::FILE* stream) {
+    static bool attached;
+    if (!attached) {
+        attached = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+    }
+    return attached && std::freopen("CONOUT$", "w", stream);
+}
+
+void ShowCommandLineAnswer(CommandLineAnswer answer, const char* text) {
+    bool misused = answer == kAnswerMisused;
+    std::FILE* stream = misused ? stderr : stdout;
+    if (HasStandardHandle(misused ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE) ||
+        ToParentConsole(stream)) {
+        std::fputs(text, stream);
+        std::fflush(stream);
+        return;
+    }
+    MessageBoxA(nullptr, text, "Veltmoor", MB_OK | (misused ? MB_ICONWARNING : MB_ICONINFORMATION));
+}
+
+// Standard output and error that reach nobody go to the starting console.
+void OpenRunOutput() {
+    if (!HasStandardHandle(STD_OUTPUT_HANDLE)) {
+        ToParentConsole(stdout);
+    }
+    if (!HasStandardHandle(STD_ERROR_HANDLE)) {
+        ToParentConsole(stderr);
+    }
+}
