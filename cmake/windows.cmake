@@ -1,8 +1,10 @@
 # windows.cmake -- the Windows build, included by the top CMakeLists.txt when
 # cross-compiling with cmake/mingw-w64.cmake: the program alone (shell, scene,
 # texture and its resources) on the system's own window, WGL and GLU, linked
-# statically so it needs only the DLLs every Windows has. No SDL, tests,
-# benchmarks or tools here (only the reader's probe for the Wine tests): the images and the icon come from the generators
+# statically so it needs only the DLLs every Windows has, and the conformance
+# program (tests/conformance) on the system itself. No SDL, other tests,
+# benchmarks or tools here (only the reader's probe for the Wine tests): the
+# images and the icon come from the generators
 # of a native build (VELTMOOR_NATIVE_BUILD; scripts/build-windows.sh makes it).
 #
 # Result: the release folder veltmoor-VERSION-windows-x64/ (veltmoor.exe, the
@@ -93,3 +95,16 @@ add_custom_command(OUTPUT ${release_zip}
   COMMENT "Packing ${release_name}.zip"
   VERBATIM)
 add_custom_target(release ALL DEPENDS ${release_zip})
+
+# ---- the conformance program on the system itself (tests/conformance) ----
+
+# A console program, so its driver under Wine talks to it over standard
+# input and output; the same case table the Linux ports run.
+add_executable(conformance tests/conformance/cases.cpp tests/conformance/runner.cpp
+                           tests/conformance/known_differences.cpp
+                           tests/conformance/driver_stdio.cpp)
+target_include_directories(conformance PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(conformance PRIVATE opengl32 gdi32 user32)
+target_link_options(conformance PRIVATE -static)
+set_target_properties(conformance PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                      ${CMAKE_BINARY_DIR}/tests/conformance)

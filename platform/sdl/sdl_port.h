@@ -45,8 +45,61 @@ typedef HWND__ PlatformWindow;
 // The code a key with no virtual-key code of its own gets in key messages.
 const int kSdlUnnamedKey = 0xFF;
 
-// Places in the message queue's ring.
-const int kSdlQueueSize = 1024;
+// A queued message; a key press also holds the text it typed (UTF-8).
+struct SdlQueued {
+    MSG message;
+    char text[32];
+};
+
+// A fixed ring of queued messages, oldest first (sdl_messages.cpp).
+template <int Size> struct SdlRing {
+    SdlQueued slots[Size];
+    int first;
+    int count;
+
+    SdlQueued& At(int position) {
+        return slots[(first + position) % Size];
+    }
+    bool Full() const {
+        return count == Size;
+    }
+    int Free() const {
+        return Size - count;
+    }
+    SdlQueued* Push(const MSG& message) {
+        if (Full()) {
+            return nullptr;
+        }
+        SdlQueued& slot = At(count++);
+        slot.message = message;
+        slot.text[0] = '\0';
+        return &slot;
+    }
+    // Takes out the message at a position; the later ones move up one place.
+    void RemoveAt(int position) {
+        if (position == 0) {
+            first = (first + 1) % Size;
+        } else {
+            for (int i = position + 1; i < count; ++i) {
+                At(i - 1) = At(i);
+            }
+        }
+        --count;
+    }
+    void Forget(HWND window) {
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            if (At(i).message.hwnd != window) {
+                At(kept++) = At(i);
+            }
+        }
+        count = kept;
+    }
+};
+
+// Places in the message queue's rings: posted messages, key input.
+const int kSdlPostedSize = 256;
+const int kSdlInputSize = 1024;
 // Processes forked for one message box whose ids are kept: SDL forks one per
 // box, rarely more.
 const int kSdlMostBoxProcesses = 4;
@@ -69,12 +122,14 @@ struct SdlPortState {
     // windows (sdl_context.cpp, unloaded by SdlUnloadGl).
     bool glLoaded;
 
-    // The message queue: a ring, oldest message at first (sdl_messages.cpp).
-    MSG queue[kSdlQueueSize];
-    int first;
-    int queued;
+    // The message queue (sdl_messages.cpp): posted messages and key input
+    // in two rings, the quit request between them, and the key press last
+    // taken out, with its text, for TranslateMessage.
+    SdlRing<kSdlPostedSize> posted;
+    SdlRing<kSdlInputSize> input;
     bool quitPosted;
     int quitCode;
+    SdlQueued lastKey;
 
     // Message boxes (platform_sdl.cpp); all but the last are read and
     // written by signal or fork handlers.
@@ -123,12 +178,13 @@ void SdlFlushTitle(PlatformWindow* window);
 // ---- sdl_keys.cpp ----
 
 // Our virtual-key code for an SDL key (keys.h): letters and digits by the
-// character the key types on the user's layout.
-int SdlVirtualKey(SDL_Keycode key);
+// character the key types on the user's layout; on a layout without Latin
+// letters, the letter keys by their place on a US keyboard.
+int SdlVirtualKey(const SDL_Keysym& key);
 
 // ---- sdl_messages.cpp ----
 
 // Drops queued messages of a window that is going away.
 void SdlForgetMessages(HWND window);
-// Queues a message behind those already waiting, as if an event had made it.
+// Posts a message behind those already posted, as if an event had made it.
 void SdlPostMessage(const MSG& message);

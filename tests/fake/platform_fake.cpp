@@ -4,17 +4,22 @@
 //
 // Models of Win32: the results the shell looks at (null, 0 or FALSE on a
 // failure the test asks for); WM_SIZE sent by creating the window and
-// WM_ACTIVATE by showing it; PeekMessageA's window and range filters;
-// Alt+F4 and SC_CLOSE in the default handling; GetAsyncKeyState's high bit;
+// WM_ACTIVATE by showing it (which answers whether the window was visible);
+// WM_ACTIVATE (inactive) and WM_DESTROY sent by destroying it; PeekMessageA's
+// window and range filters and Win32's order of retrieval: posted messages
+// (FakePost, WM_CHAR from TranslateMessage), then the quit request whatever
+// the filters, then input (FakeInput: key messages, a repeat joining a
+// queued repeat of its key with the counts added); TranslateMessage's
+// non-zero answer for every key message; Alt+F4 and SC_CLOSE (low four bits
+// masked) in the default handling; GetFocus; GetAsyncKeyState's high bit;
 // the window's style and outer rectangle (SetWindowPos sends WM_SIZE with the
 // client size under the style), one 1920 x 1080 monitor, one pixel format
 // described as double-buffered 8-bit RGBA with 24-bit depth, and the
 // wglSwapIntervalEXT extension (logged as a call). Does not model: windows,
-// device or GL contexts (handles name dummies); WM_DESTROY; Win32's order of
-// retrieval (one queue: posted messages and the quit request in the order
-// posted, a key's WM_CHAR next after it);
+// device or GL contexts (handles name dummies); keyboard layouts;
 // the frame of any particular system (8 pixels, a 31-pixel caption).
 
+#include <algorithm>
 #include <deque>
 #include <set>
 #include <sstream>
@@ -52,7 +57,13 @@ static const long kFrameTop = 31;
 struct FakeState {
     std::vector<std::string> calls;
     std::set<std::string> failing;
-    std::deque<MSG> queue;
+    std::deque<MSG> queue; // posted messages
+    std::deque<MSG> input; // key messages from the keyboard
+    bool quitPosted = false;
+    int quitCode = 0;
+    bool windowVisible = false;
+    bool focusOurs = false;
+    std::function<void()> boxHook;
     std::set<int> keysDown;
     std::int64_t counter = 0;
     std::int64_t frequency = 1000;
@@ -196,6 +207,27 @@ void FakeFail(const std::string& operation) {
 void FakePost(UINT message, WPARAM wParam, LPARAM lParam) {
     fake.queue.push_back(MessageRecord(kWindow, message, wParam, lParam));
 }
+static const LPARAM kRepeatBit = (LPARAM)1 << 30;
+
+void FakeInput(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A repeat joins a repeat of the same key still waiting: one message
+    // whose count (bits 0-15) is the sum.
+    if (message == WM_KEYDOWN && (lParam & kRepeatBit) && !fake.input.empty()) {
+        MSG& last = fake.input.back();
+        if (last.message == WM_KEYDOWN && last.wParam == wParam && (last.lParam & kRepeatBit)) {
+            LPARAM count = (last.lParam & 0xFFFF) + (lParam & 0xFFFF);
+            last.lParam = (last.lParam & ~(LPARAM)0xFFFF) | (count > 0xFFFF ? 0xFFFF : count);
+            return;
+        }
+    }
+    fake.input.push_back(MessageRecord(kWindow, message, wParam, lParam));
+}
+void FakeSetFocus(bool ours) {
+    fake.focusOurs = ours;
+}
+void FakeOnMessageBox(std::function<void()> hook) {
+    fake.boxHook = std::move(hook);
+}
 void FakeSetKey(int virtualKey, bool down) {
     if (down) {
         fake.keysDown.insert(virtualKey);
@@ -336,13 +368,18 @@ BOOL ShowWindow(HWND window, int showCommand) {
     if (Call("ShowWindow", window, showCommand) || window != kWindow || !fake.windowExists) {
         return FALSE;
     }
+    BOOL wasVisible = fake.windowVisible ? TRUE : FALSE;
     // Like the SDL port: showing sends WM_ACTIVATE and queues the client size.
-    if (showCommand == SW_SHOW) {
+    if (showCommand == SW_SHOW && !fake.windowVisible) {
+        fake.windowVisible = true;
+        fake.focusOurs = true;
         Send(WM_ACTIVATE, WA_ACTIVE, 0);
         fake.queue.push_back(
             MessageRecord(kWindow, WM_SIZE, 0, MAKELPARAM(fake.clientWidth, fake.clientHeight)));
+    } else if (showCommand == SW_HIDE) {
+        fake.windowVisible = false;
     }
-    return TRUE;
+    return wasVisible;
 }
 
 BOOL SetForegroundWindow(HWND window) {
@@ -352,18 +389,38 @@ BOOL SetForegroundWindow(HWND window) {
     return TRUE;
 }
 
+// Returns the window that had the keyboard before, or null.
 HWND SetFocus(HWND window) {
     if (Call("SetFocus", window) || window != kWindow || !fake.windowExists) {
         return nullptr;
     }
-    return window;
+    HWND previous = fake.focusOurs ? kWindow : nullptr;
+    fake.focusOurs = true;
+    return previous;
+}
+
+HWND GetFocus() {
+    Call("GetFocus");
+    return fake.focusOurs ? kWindow : nullptr;
 }
 
 BOOL DestroyWindow(HWND window) {
     if (Call("DestroyWindow", window) || window != kWindow || !fake.windowExists) {
         return FALSE;
     }
+    // The active window is deactivated as it goes, then told it is destroyed.
+    if (fake.windowVisible) {
+        Send(WM_ACTIVATE, WA_INACTIVE, 0);
+    }
+    Send(WM_DESTROY, 0, 0);
+    auto ours = [](const MSG& m) { return m.hwnd == kWindow; };
+    fake.queue.erase(std::remove_if(fake.queue.begin(), fake.queue.end(), ours),
+                     fake.queue.end());
+    fake.input.erase(std::remove_if(fake.input.begin(), fake.input.end(), ours),
+                     fake.input.end());
     fake.windowExists = false;
+    fake.windowVisible = false;
+    fake.focusOurs = false;
     return TRUE;
 }
 
@@ -540,6 +597,23 @@ BOOL wglDeleteContext(HGLRC context) {
 
 // ---- message queue ----
 
+// The first message of a queue that passes the filters, or end().
+static std::deque<MSG>::iterator FirstMatch(std::deque<MSG>& from, HWND window, UINT filterMin,
+                                            UINT filterMax) {
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        // A quit request queued by a test passes every filter.
+        bool quit = it->message == WM_QUIT;
+        bool windowMatches = !window || it->hwnd == window;
+        bool rangeMatches = (filterMin == 0 && filterMax == 0) ||
+                            (it->message >= filterMin && it->message <= filterMax);
+        if (quit || (windowMatches && rangeMatches)) {
+            return it;
+        }
+    }
+    return from.end();
+}
+
+// Posted messages, then the quit request, then input.
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlag) {
     ++fake.peekCount;
     if (fake.peekHook) {
@@ -548,19 +622,29 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     if (Call("PeekMessageA", window, filterMin, filterMax, removeFlag)) {
         return FALSE;
     }
-    for (auto it = fake.queue.begin(); it != fake.queue.end(); ++it) {
-        // The quit request passes every filter.
-        bool quit = it->message == WM_QUIT;
-        bool windowMatches = !window || it->hwnd == window;
-        bool rangeMatches = (filterMin == 0 && filterMax == 0) ||
-                            (it->message >= filterMin && it->message <= filterMax);
-        if (quit || (windowMatches && rangeMatches)) {
-            *message = *it;
-            if (removeFlag & PM_REMOVE) {
-                fake.queue.erase(it);
-            }
-            return TRUE;
+    bool remove = (removeFlag & PM_REMOVE) != 0;
+    auto posted = FirstMatch(fake.queue, window, filterMin, filterMax);
+    if (posted != fake.queue.end()) {
+        *message = *posted;
+        if (remove) {
+            fake.queue.erase(posted);
         }
+        return TRUE;
+    }
+    if (fake.quitPosted) {
+        *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)fake.quitCode, 0);
+        if (remove) {
+            fake.quitPosted = false;
+        }
+        return TRUE;
+    }
+    auto key = FirstMatch(fake.input, window, filterMin, filterMax);
+    if (key != fake.input.end()) {
+        *message = *key;
+        if (remove) {
+            fake.input.erase(key);
+        }
+        return TRUE;
     }
     return FALSE;
 }
@@ -582,15 +666,21 @@ BOOL TranslateMessage(const MSG* message) {
              message->lParam)) {
         return FALSE;
     }
-    if (message->message != WM_KEYDOWN) {
+    switch (message->message) {
+    case WM_KEYDOWN:
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        return TRUE;
+    default:
         return FALSE;
     }
+    // Posted: it comes out before any input still waiting.
     WPARAM character = TypedCharacter(message->wParam);
-    if (!character) {
-        return FALSE;
+    if (character) {
+        fake.queue.push_back(MessageRecord(message->hwnd, WM_CHAR, character, message->lParam));
     }
-    // The character message comes out right after its key message.
-    fake.queue.push_front(MessageRecord(message->hwnd, WM_CHAR, character, message->lParam));
     return TRUE;
 }
 
@@ -609,7 +699,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     if (Call("DefWindowProcA", window, message, wParam, lParam)) {
         return 0;
     }
-    if (message == WM_SYSCOMMAND && wParam == SC_CLOSE) {
+    // The low four bits of a system command are the system's own.
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
         Send(WM_CLOSE, 0, 0);
         return 0;
     }
@@ -622,7 +713,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 void PostQuitMessage(int exitCode) {
     Call("PostQuitMessage", exitCode);
-    fake.queue.push_back(MessageRecord(nullptr, WM_QUIT, (WPARAM)exitCode, 0));
+    fake.quitPosted = true;
+    fake.quitCode = exitCode;
 }
 
 // ---- message boxes ----
@@ -633,6 +725,9 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     }
     fake.messageBoxes.push_back(
         FakeMessageBox{owner, text ? text : "", caption ? caption : "", type});
+    if (fake.boxHook) {
+        fake.boxHook(); // the user dismisses it
+    }
     return IDOK;
 }
 

@@ -1,0 +1,31 @@
+// known_differences.cpp -- the one list of what an implementation of ours
+// (or Wine, standing in for Windows) does not do as Win32 does, by case,
+// with the reason. The runner reports these cases as KNOWN when they fail
+// and fails the run when one of them passes.
+
+#include "tests/conformance/conformance.h"
+
+const KnownDifference kKnownDifferences[] = {
+    {"wine", "key_repeat_coalesces",
+     "Wine 8 queues one WM_KEYDOWN per repeat, each with count 1, however slowly the program "
+     "reads"},
+    {"wine", "translate_other_messages",
+     "Wine 8's TranslateMessage answers non-zero for WM_CHAR; the documentation says zero"},
+    {"wine", "async_key_state_non_latin_layout",
+     "under Wine 8 with the X layout switched to Russian, the keys in the US places of Z and A "
+     "report neither 'Z' nor 'A'"},
+    {"wine", "async_key_state_is_global",
+     "Wine learns of keys only from the X events of its own windows, so a key held in another "
+     "X client's window is up for it"},
+    {"sdl-x11", "async_key_state_is_global",
+     "SDL tracks keys only while its window has the focus; X11 offers no global key state "
+     "without grabbing the keyboard (the camera counts keys only while GetFocus is ours)"},
+    {"sdl-wayland", "key_repeat_coalesces",
+     "on Wayland the client makes the repeats itself (SDL, while it reads events): a program "
+     "that reads nothing while the key is held gets its press and release and no repeat, so "
+     "nothing piles up either"},
+    {"sdl-wayland", "async_key_state_is_global",
+     "a Wayland client sees no keys while another client has the focus (the camera counts keys "
+     "only while GetFocus is ours)"},
+};
+const int kKnownDifferenceCount = sizeof kKnownDifferences / sizeof kKnownDifferences[0];
