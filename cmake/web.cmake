@@ -21,7 +21,7 @@ set(web_options
   # WinMain keeps its loop: the port hands the page its turns from inside it.
   -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME=0
-  --pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_page.js)
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_page.js")
 
 add_library(texture STATIC texture/bitmap.cpp texture/texture.cpp)
 target_include_directories(texture PUBLIC ${CMAKE_SOURCE_DIR})
@@ -47,15 +47,21 @@ target_include_directories(platform_web PUBLIC ${CMAKE_SOURCE_DIR})
 
 set(site_images rocket.bmp fire.bmp stars.bmp)
 
-# web_site(TARGET FOLDER PACE_SOURCE): the program with that pace, linked as
-# FOLDER/veltmoor.js beside the page and the images.
+# web_site(TARGET FOLDER PACE_SOURCE [SCRIPT...]): the program with that pace
+# (and the page scripts its pace needs), linked as FOLDER/veltmoor.js beside
+# the page and the images.
 function(web_site target folder pace)
   set(dir ${CMAKE_BINARY_DIR}/${folder})
   add_executable(${target} ${pace})
   target_link_libraries(${target} PRIVATE shell scene web_gl platform_web)
   target_link_options(${target} PRIVATE ${web_options})
+  set(scripts ${CMAKE_SOURCE_DIR}/platform/web/web_page.js)
+  foreach(script IN LISTS ARGN)
+    target_link_options(${target} PRIVATE "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/${script}")
+    list(APPEND scripts ${CMAKE_SOURCE_DIR}/${script})
+  endforeach()
   set_target_properties(${target} PROPERTIES OUTPUT_NAME veltmoor RUNTIME_OUTPUT_DIRECTORY ${dir}
-                        LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/web_page.js)
+                        LINK_DEPENDS "${scripts}")
   list(TRANSFORM site_images PREPEND ${dir}/ OUTPUT_VARIABLE images)
   add_custom_command(OUTPUT ${images} ${dir}/index.html
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
@@ -69,4 +75,4 @@ function(web_site target folder pace)
 endfunction()
 
 web_site(veltmoor site platform/web/web_pace.cpp)
-web_site(veltmoor-test test-site tests/web/frame_gate.cpp)
+web_site(veltmoor-test test-site tests/web/frame_gate.cpp tests/web/frame_gate.js)

@@ -3,8 +3,8 @@
 // in the shipped build, and besides, the page learns how many frames were
 // shown and which OpenGL errors the renderer and WebGL reported after each;
 // with ?frame=N in the page's address the program holds after frame N is
-// shown, until the page calls veltmoorRelease(). The shipped page has none
-// of this.
+// shown, until the page calls veltmoorRelease() (tests/web/frame_gate.js).
+// The shipped page has none of this.
 
 #include <emscripten.h>
 
@@ -14,28 +14,8 @@
 
 extern "C" GLenum emscripten_glGetError();
 
-// Counts the frame and its errors, waits for the page to show it, and holds
-// there when it is the frame asked for.
-EM_ASYNC_JS(void, GateFrame, (int rendererError, int webglError), {
-    var gate = Module.veltmoorGate;
-    if (!gate) {
-        var asked = new URLSearchParams(location.search).get('frame');
-        gate = Module.veltmoorGate = {frames : 0, errors : [], holdAt : asked ? Number(asked) : 0};
-        window.veltmoorGate = gate;
-    }
-    gate.frames++;
-    if (rendererError || webglError) {
-        gate.errors.push({frame : gate.frames, renderer : rendererError, webgl : webglError});
-    }
-    await Module.veltmoorNextFrame();
-    if (gate.frames == = gate.holdAt) {
-        await new Promise(function(resolve) {
-            window.veltmoorRelease = resolve;
-            gate.held = gate.frames;
-        });
-        gate.held = 0;
-    }
-});
+EM_ASYNC_JS(void, GateFrame, (int rendererError, int webglError),
+            { await Module.veltmoorGateFrame(rendererError, webglError); });
 
 void WebFrameDone() {
     GLenum rendererError = glGetError();
