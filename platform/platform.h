@@ -3,9 +3,9 @@
 // On Windows this is the system itself: <windows.h>, opengl32 and glu32.
 // Elsewhere it declares the same subset of Win32 and WGL, with the system's
 // names, types, signatures and values, and a port supplies every function:
-// exactly one port is linked into a program: platform_sdl.cpp (the real
-// window), platform_fake.cpp (the scriptable one the shell tests drive) or
-// platform_null.cpp (bring-up). What a port does inside the calls is its own
+// exactly one port is linked into a program: platform/sdl/ (the real
+// window), tests/fake/ (the scriptable one the shell tests drive) or
+// platform/null/ (bring-up). What a port does inside the calls is its own
 // business; what the shell relies on of each is written beside it.
 #pragma once
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/fake.h"
+#include "tests/fake/fake.h"
 #include "shell/window.h"
 #include "tests/shell/stub_scene.h"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <type_traits>
 
-#include "platform/fake.h"
+#include "tests/fake/fake.h"
 #include "platform/keys.h"
 #include "platform/message_record.h"
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "platform/keys.h"
-#include "platform/sdl_port.h"
+#include "platform/sdl/sdl_port.h"
 
 // The keys with codes of their own, both ways.
 static const struct {

@@ -1,7 +1,6 @@
 // sdl_port.h -- what the files of the SDL port share: the window record
 // behind a HWND and the helpers that cross file boundaries.
-// Only the SDL port (platform/platform_sdl.cpp, platform/sdl_*.cpp) and its
-// own tests include this header.
+// Only the SDL port (platform/sdl/) and its own tests include this header.
 #pragma once
 
 #include <SDL.h>

@@ -13,7 +13,7 @@
 // translating one key message makes.
 
 #include "platform/keys.h"
-#include "platform/sdl_port.h"
+#include "platform/sdl/sdl_port.h"
 
 static const int kQueueSize = 1024;
 // Room kept free while polling: one key press's typed text (at most one

@@ -8,7 +8,7 @@
 // format, and SetPixelFormat then only fixes the format. OpenGL is loaded by
 // that first choice and stays loaded until the class is unregistered.
 
-#include "platform/sdl_port.h"
+#include "platform/sdl/sdl_port.h"
 
 HDC GetDC(HWND handle) {
     PlatformWindow* window = SdlWindowOf(handle);

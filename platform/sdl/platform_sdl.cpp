@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl_port.h"
+#include "platform/sdl/sdl_port.h"
 
 static char moduleObject;  // its address is the program's module handle
 static char iconObject[2]; // the predefined icons; SDL shows its own

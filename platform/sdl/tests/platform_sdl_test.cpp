@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/sdl_port.h"
+#include "platform/sdl/sdl_port.h"
 
 // X11 headers last: their macros (None, Bool, Status) would break gtest.
 #include <GL/glx.h>
