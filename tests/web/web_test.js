@@ -1,0 +1,232 @@
+// web_test.js CASE -- one browser test of the web build: the test site
+// (VELTMOOR_WEB_BUILD/test-site) served on 127.0.0.1 and opened in headless
+// chromium started for this case. Exit 0 when the case passes.
+'use strict';
+
+const assert = require('assert');
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {serve, launch, open, heldAt, canvasShot} = require('./browser.js');
+
+const build = process.env.VELTMOOR_WEB_BUILD || path.join(__dirname, '../../build-web');
+const site = path.join(build, 'test-site');
+
+// Waits until the page's test build has shown at least count frames.
+function framesShown(page, count, timeout = 60000) {
+    return page.waitForFunction((n) => window.veltmoorGate && window.veltmoorGate.frames >= n,
+                                {timeout, polling: 20}, count);
+}
+
+// What a PNG of the canvas shows, summed up in a page of its own: size,
+// pixels that are not black, and the mean colour.
+async function describe(browser, png) {
+    const page = await browser.newPage();
+    const result = await page.evaluate(async (data) => {
+        const blob = await (await fetch('data:image/png;base64,' + data)).blob();
+        const image = await createImageBitmap(blob);
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const pixels = context.getImageData(0, 0, image.width, image.height).data;
+        let lit = 0;
+        const sum = [0, 0, 0];
+        for (let i = 0; i < pixels.length; i += 4) {
+            if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 0) {
+                lit++;
+            }
+            for (let c = 0; c < 3; c++) {
+                sum[c] += pixels[i + c];
+            }
+        }
+        const count = pixels.length / 4;
+        return {width: image.width, height: image.height, lit,
+                mean: sum.map((s) => s / count)};
+    }, png.toString('base64'));
+    await page.close();
+    return result;
+}
+
+// The case's steps, given a browser and the served site's address.
+const cases = {
+    // The canvas is 1000 x 400 CSS pixels; its drawing buffer, and the
+    // viewport the size message set, are that times the device scale.
+    async opens_canvas(browser, url) {
+        for (const scale of [1, 2]) {
+            const page = await open(browser, url, {scale});
+            await framesShown(page, 3);
+            const seen = await page.evaluate(() => {
+                const canvas = document.querySelector('#canvas');
+                const gl = canvas.getContext('webgl2');
+                return {css: [canvas.clientWidth, canvas.clientHeight],
+                        buffer: [canvas.width, canvas.height],
+                        drawable: [gl.drawingBufferWidth, gl.drawingBufferHeight],
+                        viewport: Array.from(gl.getParameter(gl.VIEWPORT))};
+            });
+            assert.deepStrictEqual(seen.css, [1000, 400], `CSS size at scale ${scale}`);
+            assert.deepStrictEqual(seen.buffer, [1000 * scale, 400 * scale], `buffer at ${scale}`);
+            assert.deepStrictEqual(seen.drawable, seen.buffer, `drawable at scale ${scale}`);
+            assert.deepStrictEqual(seen.viewport, [0, 0, 1000 * scale, 400 * scale],
+                                   `viewport at scale ${scale}`);
+            const shot = await describe(browser, await canvasShot(page));
+            assert.deepStrictEqual([shot.width, shot.height], [1000 * scale, 400 * scale]);
+            await page.close();
+        }
+    },
+
+    // "Veltmoor" first, then the loop's rate with one decimal.
+    async title_rate(browser, url) {
+        const page = await open(browser, url);
+        const first = await page.title();
+        assert.ok(first === 'Veltmoor' || /^\d+\.\d$/.test(first), `first title "${first}"`);
+        await page.waitForFunction(() => /^\d+\.\d$/.test(document.title),
+                                   {timeout: 60000, polling: 50});
+        const rate = Number(await page.title());
+        assert.ok(rate > 0, `rate ${rate}`);
+    },
+
+    // Escape ends the program with code 0: the frames stop, the canvas
+    // keeps the last one, the page says the program has ended and offers to
+    // start it again, which starts it afresh.
+    async escape_ends(browser, url) {
+        const page = await open(browser, url);
+        await framesShown(page, 5);
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => window.veltmoorExitCode !== undefined,
+                                   {timeout: 20000, polling: 20});
+        assert.strictEqual(await page.evaluate(() => window.veltmoorExitCode), 0);
+        const notice = await page.$eval('#ended', (e) => ({hidden: e.hidden, text: e.innerText}));
+        assert.ok(!notice.hidden, 'the end notice is hidden');
+        assert.match(notice.text, /Veltmoor has ended\./);
+        assert.match(notice.text, /Start again/);
+        const frames = await page.evaluate(() => window.veltmoorGate.frames);
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        assert.strictEqual(await page.evaluate(() => window.veltmoorGate.frames), frames,
+                           'frames went on after Escape');
+        const shot = await describe(browser, await canvasShot(page));
+        assert.ok(shot.lit > shot.width * shot.height / 2, 'the last frame is gone');
+        await Promise.all([page.waitForNavigation(), page.click('#ended button')]);
+        await framesShown(page, 3);
+        assert.strictEqual(await page.evaluate(() => window.veltmoorExitCode), undefined);
+    },
+
+    // The arrows do not scroll the page; other keys keep their page meaning.
+    async keys_stay_in_page(browser, url) {
+        const page = await open(browser, url, {width: 600, height: 300});
+        await framesShown(page, 3);
+        for (const key of ['ArrowDown', 'ArrowRight']) {
+            await page.keyboard.down(key);
+            await framesShown(page, (await page.evaluate(() => window.veltmoorGate.frames)) + 2);
+            await page.keyboard.up(key);
+        }
+        const arrows = await page.evaluate(() => [window.scrollX, window.scrollY]);
+        await page.keyboard.press('PageDown'); // not ours: the page scrolls on it
+        await page.waitForFunction(() => window.scrollY > 0, {timeout: 5000, polling: 20})
+            .catch(() => {});
+        const scrolled = await page.evaluate(() => window.scrollY);
+        assert.deepStrictEqual(arrows, [0, 0], 'an arrow scrolled the page');
+        assert.ok(scrolled > 0, 'the page cannot scroll, so the arrow check proves nothing');
+    },
+
+    // A missing image: one console line naming it, none for the others, and
+    // the program draws on.
+    async missing_image(browser, url) {
+        const page = await open(browser, url);
+        await framesShown(page, 10);
+        const named = (name) => page.lines.filter((line) => line.includes(name));
+        assert.strictEqual(named('fire.bmp').length, 1, page.lines.join('\n'));
+        assert.match(named('fire.bmp')[0], /could not be loaded/);
+        assert.deepStrictEqual(named('rocket.bmp').concat(named('stars.bmp')), []);
+        assert.deepStrictEqual(page.lines.filter((line) => /error/i.test(line)), []);
+    },
+
+    // No OpenGL error, from the renderer or from WebGL, after any of 120
+    // frames with the keys held in turn.
+    async no_gl_errors(browser, url) {
+        const page = await open(browser, url);
+        for (const [key, until] of [['ArrowUp', 30], ['ArrowLeft', 60], ['z', 90], ['a', 120]]) {
+            await page.keyboard.down(key);
+            await framesShown(page, until);
+            await page.keyboard.up(key);
+        }
+        const gate = await page.evaluate(() => window.veltmoorGate);
+        assert.deepStrictEqual(gate.errors, []);
+        assert.deepStrictEqual(page.lines.filter((line) => /error|warn/i.test(line)), []);
+    },
+
+    // Without WebGL, start-up fails with the desktop's message box as a
+    // modal dialog (caption and text exactly, and the console line); the
+    // program waits in it, and ends with code 1 once OK is pressed.
+    async message_box(browser, url) {
+        const page = await open(browser, url);
+        await page.waitForSelector('dialog.veltmoor-box', {timeout: 30000});
+        const box = await page.$eval('dialog.veltmoor-box', (d) => ({
+            open: d.open, modal: d.matches(':modal'), caption: d.querySelector('h2').textContent,
+            text: d.querySelector('p').textContent}));
+        assert.deepStrictEqual(box, {open: true, modal: true, caption: 'Error',
+                                     text: 'Unable to create OpenGL rendering context'});
+        assert.ok(page.lines.includes('Error: Unable to create OpenGL rendering context'),
+                  page.lines.join('\n'));
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        assert.strictEqual(await page.evaluate(() => window.veltmoorExitCode), undefined,
+                           'the program went on past the box');
+        await page.click('dialog.veltmoor-box button');
+        await page.waitForFunction(() => window.veltmoorExitCode !== undefined,
+                                   {timeout: 20000, polling: 20});
+        assert.strictEqual(await page.evaluate(() => window.veltmoorExitCode), 1);
+        assert.strictEqual(await page.$('dialog.veltmoor-box'), null);
+    },
+
+    // A hidden page is a minimised window: no frames are drawn, but the loop
+    // runs on (the title still changes); shown again, it draws again.
+    async hidden_page(browser, url) {
+        const page = await open(browser, url);
+        await framesShown(page, 5);
+        const other = await browser.newPage();
+        await other.bringToFront();
+        await page.waitForFunction(() => document.hidden, {timeout: 10000, polling: 20});
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        const frames = await page.evaluate(() => window.veltmoorGate.frames);
+        const titles = new Set();
+        for (let i = 0; i < 20; i++) {
+            titles.add(await page.title());
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        assert.strictEqual(await page.evaluate(() => window.veltmoorGate.frames), frames,
+                           'frames were drawn while hidden');
+        assert.ok(titles.size > 1, 'the title stood still while hidden: ' + [...titles]);
+        await page.bringToFront();
+        await framesShown(page, frames + 3, 20000);
+    },
+};
+
+// Which site each case serves and how its browser starts.
+const setups = {
+    missing_image: {missing: ['fire.bmp']},
+    message_box: {flags: ['--disable-webgl', '--disable-3d-apis']},
+};
+
+async function main() {
+    const name = process.argv[2];
+    const run = cases[name];
+    if (!run) {
+        console.error(`usage: web_test.js CASE (${Object.keys(cases).join(', ')})`);
+        process.exit(2);
+    }
+    const setup = setups[name] || {};
+    const server = await serve(site, setup.missing || []);
+    const browser = await launch(setup.flags || []);
+    try {
+        await run(browser, server.url);
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+    console.log(`${name}: passed`);
+}
+
+main().catch((error) => {
+    console.error(error);
+    process.exit(1);
+});
