@@ -48,6 +48,105 @@ async function describe(browser, png) {
     return result;
 }
 
+// Measures of a canvas PNG for judging how the view moved, taken in a page
+// of its own: the brightness of each column of the star band at the top
+// (rows 0-79), of each row, and the highest row above the start view's
+// horizon (205) that shows the dark teal of the truncated cone on the right.
+async function measures(browser, png) {
+    const page = await browser.newPage();
+    const result = await page.evaluate(async (data) => {
+        const blob = await (await fetch('data:image/png;base64,' + data)).blob();
+        const image = await createImageBitmap(blob);
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const {width, height} = image;
+        const p = context.getImageData(0, 0, width, height).data;
+        const columns = new Array(width).fill(0);
+        const rows = new Array(height).fill(0);
+        for (let y = 0; y < height; y++) {
+            for (let x = 0; x < width; x++) {
+                const i = 4 * (y * width + x);
+                const v = p[i] + p[i + 1] + p[i + 2];
+                rows[y] += v;
+                if (y < 80) {
+                    columns[x] += v;
+                }
+            }
+        }
+        let coneTop = 205;
+        for (let y = 0; y < 205 && coneTop === 205; y++) {
+            let teal = 0;
+            for (let x = 600; x < width; x++) {
+                const i = 4 * (y * width + x);
+                const [r, g, b] = [p[i], p[i + 1], p[i + 2]];
+                if (g >= 25 && g <= 140 && r < 0.7 * g && g < b && b < 1.5 * g) {
+                    teal++;
+                }
+            }
+            if (teal >= 5) {
+                coneTop = y;
+            }
+        }
+        return {columns, rows, coneTop};
+    }, png.toString('base64'));
+    await page.close();
+    return result;
+}
+
+// How far b's content lies from a's (positive: right, or down): the offset
+// with the least mean difference over the overlap.
+function shift(a, b, reach = 300) {
+    let best = 0;
+    let bestCost = Infinity;
+    for (let s = -reach; s <= reach; s += 2) {
+        let sum = 0;
+        let count = 0;
+        for (let i = Math.max(0, -s); i < Math.min(a.length, b.length - s); i++) {
+            sum += Math.abs(a[i] - b[i + s]);
+            count++;
+        }
+        if (sum / count < bestCost) {
+            bestCost = sum / count;
+            best = s;
+        }
+    }
+    return best;
+}
+
+// The canvas at frame last, with key held from frame first + 1 (none: no key).
+async function frameWithKey(browser, url, key, first, last) {
+    const page = await open(browser, `${url}?frame=${key ? first : last}`);
+    if (key) {
+        await heldAt(page, first);
+        await page.keyboard.down(key);
+        await page.evaluate((n) => window.veltmoorRelease(n), last);
+    }
+    await heldAt(page, last);
+    const shot = await canvasShot(page);
+    if (key) {
+        await page.keyboard.up(key);
+    }
+    await page.close();
+    return shot;
+}
+
+// Shows a shot of the browser's canvas beside the desktop's frame (Mesa,
+// headless) through web-frame-match; the pictures stay in the output folder.
+function matchDesktop(shot, imageDir, frame, name) {
+    const out = process.env.VELTMOOR_WEB_OUTPUT || fs.mkdtempSync(path.join(os.tmpdir(), 'vw-'));
+    fs.mkdirSync(out, {recursive: true});
+    const file = path.join(out, `${name}.png`);
+    fs.writeFileSync(file, shot);
+    try {
+        const report = execFileSync(process.env.VELTMOOR_WEB_FRAME_MATCH,
+                                    [file, imageDir, String(frame)], {encoding: 'utf8'});
+        console.log(report.trim());
+    } catch (error) {
+        assert.fail(`${name} does not match the desktop's frame ${frame}:\n${error.stdout}`);
+    }
+}
+
 // The case's steps, given a browser and the served site's address.
 const cases = {
     // The canvas is 1000 x 400 CSS pixels; its drawing buffer, and the
@@ -130,10 +229,10 @@ const cases = {
     },
 
     // A missing image: one console line naming it, none for the others, and
-    // the program draws on.
+    // the program draws on, without that texture, as the desktop does.
     async missing_image(browser, url) {
-        const page = await open(browser, url);
-        await framesShown(page, 10);
+        const page = await open(browser, `${url}?frame=10`);
+        await heldAt(page, 10);
         const named = (name) => page.lines.filter((line) => line.includes(name));
         assert.strictEqual(named('fire.bmp').length, 1, page.lines.join('\n'));
         assert.match(named('fire.bmp')[0], /could not be loaded/);
@@ -153,6 +252,42 @@ const cases = {
         const gate = await page.evaluate(() => window.veltmoorGate);
         assert.deepStrictEqual(gate.errors, []);
         assert.deepStrictEqual(page.lines.filter((line) => /error|warn/i.test(line)), []);
+    },
+
+    // Frames 1 and 90 in the browser are the desktop's frames 1 and 90, to
+    // within the renderer's bound against Mesa.
+    async frames_match_desktop(browser, url) {
+        const page = await open(browser, `${url}?frame=1`);
+        await heldAt(page, 1);
+        matchDesktop(await canvasShot(page), process.env.VELTMOOR_IMAGE_DIR, 1, 'frame-1');
+        await page.evaluate(() => window.veltmoorRelease(90));
+        await heldAt(page, 90);
+        matchDesktop(await canvasShot(page), process.env.VELTMOOR_IMAGE_DIR, 90, 'frame-90');
+    },
+
+    // Keys held for six frames move the view as on the desktop, each against
+    // the same frame without a key: forward brings the truncated cone on the
+    // right closer (its top rises), turning left moves the star walls right,
+    // Z (look up) moves the picture down; the other key of each pair the
+    // other way.
+    async keys_move_view(browser, url) {
+        const first = 10;
+        const last = 16;
+        const still = await measures(browser, await frameWithKey(browser, url, null, first, last));
+        const judged = [
+            ['ArrowUp', (a, b) => a.coneTop - b.coneTop, 1],
+            ['ArrowDown', (a, b) => a.coneTop - b.coneTop, -1],
+            ['ArrowLeft', (a, b) => shift(a.columns, b.columns), 1],
+            ['ArrowRight', (a, b) => shift(a.columns, b.columns), -1],
+            ['z', (a, b) => shift(a.rows, b.rows), 1],
+            ['a', (a, b) => shift(a.rows, b.rows), -1],
+        ];
+        for (const [key, measure, sign] of judged) {
+            const moved = measure(still, await measures(browser,
+                                  await frameWithKey(browser, url, key, first, last)));
+            assert.ok(Math.abs(moved) >= 4, `${key} did not move the view (${moved})`);
+            assert.strictEqual(Math.sign(moved), sign, `${key} moved the view the wrong way`);
+        }
     },
 
     // Without WebGL, start-up fails with the desktop's message box as a

@@ -1,0 +1,72 @@
+// frame_match.cpp -- web-frame-match: whether a screenshot of the browser
+// version's canvas shows the desktop's frame N, drawn by Mesa's
+// fixed-function OpenGL headless, within the bound the renderer is held to
+// against Mesa: at most 1 % of the pixels differ by more than 8 of 255.
+//
+// Usage: web-frame-match SHOT.png IMAGE_DIR FRAME
+// Renders frames 1 .. FRAME with the images of IMAGE_DIR and compares the
+// last with SHOT; writes SHOT.diff.png (differing pixels in red) and
+// SHOT.desktop.png beside the shot. Exit 0 when it matches, 1 when not, 2 on
+// a usage or file error.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/visual/image_compare.h"
+#include "tools/harness/frame_harness.h"
+
+namespace {
+
+const int kWidth = 1000;
+const int kHeight = 400;
+// The renderer's bound against Mesa, wider than the visual tests' own.
+const double kBrowserDifferingShare = 0.01;
+
+std::string Beside(const std::string& shot, const char* suffix) {
+    return shot.substr(0, shot.rfind('.')) + suffix;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: web-frame-match SHOT.png IMAGE_DIR FRAME\n");
+        return 2;
+    }
+    const std::string shotPath = argv[1];
+    const int frame = std::atoi(argv[3]);
+    if (frame < 1) {
+        std::fprintf(stderr, "web-frame-match: frame %s is not a frame number\n", argv[3]);
+        return 2;
+    }
+    RgbImage shot;
+    std::string error;
+    if (!ReadPng(shotPath, &shot, &error)) {
+        std::fprintf(stderr, "web-frame-match: %s\n", error.c_str());
+        return 2;
+    }
+    if (shot.width != kWidth || shot.height != kHeight) {
+        std::fprintf(stderr, "web-frame-match: %s is %d x %d, not %d x %d\n", shotPath.c_str(),
+                     shot.width, shot.height, kWidth, kHeight);
+        return 1;
+    }
+
+    StartHeadlessScene(argv[2], kWidth, kHeight);
+    RunFrames(1, frame);
+    RgbImage desktop = FromBottomRowFirst(ReadColorBuffer(kWidth, kHeight), kWidth, kHeight);
+    StopHeadlessScene();
+
+    ImageComparison comparison = CompareImages(shot, desktop);
+    const double share = 100.0 * comparison.differingPixels / ((double)kWidth * kHeight);
+    std::printf("frame %d: %ld pixels (%.4f%%, allowed %.4f%%) differ by more than %d, "
+                "largest difference %d\n",
+                frame, comparison.differingPixels, share, 100.0 * kBrowserDifferingShare,
+                kChannelTolerance, comparison.largestDifference);
+    WritePng(Beside(shotPath, ".desktop.png"), desktop, &error);
+    if (WritePng(Beside(shotPath, ".diff.png"), DifferenceImage(shot, desktop), &error)) {
+        std::printf("difference: %s (differing pixels in red)\n",
+                    Beside(shotPath, ".diff.png").c_str());
+    }
+    return ImagesMatch(comparison, desktop, kBrowserDifferingShare) ? 0 : 1;
+}
