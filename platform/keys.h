@@ -1,7 +1,8 @@
 // keys.h -- virtual-key codes and the key-state poll.
 //
 // The only part of the platform that the scene sees: the camera asks, once
-// per frame, whether a key is held. On Windows this is the system's own;
+// per frame, whether a window of ours has the keyboard and whether a key is
+// held. On Windows this is the system's own;
 // elsewhere the same codes and call are declared here for the port to supply.
 // Letter and digit keys use their upper-case ASCII code; the keys that type
 // no character have codes of their own.
@@ -27,6 +28,12 @@
 #define VK_F1 0x70
 #define VK_F4 0x73
 #define VK_F7 0x76
+
+typedef struct HWND__* HWND;
+
+// The window of this thread that has the keyboard focus; null while the
+// keyboard belongs to another program (or no window of ours exists).
+HWND GetFocus();
 
 // The key's state at the moment of the call: the most significant bit (the
 // result is negative) when the key is held down. No other bit is defined.

@@ -188,6 +188,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 // Shows the window; sends WM_ACTIVATE to the procedure.
 BOOL WINAPI ShowWindow(HWND window, int showCommand);
 BOOL WINAPI SetForegroundWindow(HWND window);
+// Gives the window the keyboard; returns the window of ours that had it, or null.
 HWND WINAPI SetFocus(HWND window);
 BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);

@@ -18,12 +18,18 @@ static const double kLimit = 200.0;
 static const double kLookDistance = 100.0;
 static const double kDegreesToRadians = 3.14159 / 180.0;
 
+// Whether the keyboard is ours this frame: keys typed into another
+// program's window never fly the camera, although the key poll itself is
+// global on Windows.
+static bool keyboardOurs;
+
 static bool KeyDown(int virtualKey) {
-    return GetAsyncKeyState(virtualKey) < 0;
+    return GetAsyncKeyState(virtualKey) < 0 && keyboardOurs;
 }
 
 // Called first in every frame; all steps are per frame.
 void UpdateCamera() {
+    keyboardOurs = GetFocus() != nullptr;
     if (KeyDown(VK_LEFT)) {
         cameraHeading = (float)(cameraHeading - kTurnStep);
     }

@@ -32,8 +32,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_KEYUP:
         return 0;
     case WM_SYSCOMMAND:
-        // Hold off the screen saver and the monitor's power-down.
-        if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) {
+        // Hold off the screen saver and the monitor's power-down. The low
+        // four bits of a system command are the system's own.
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER) {
             return 0;
         }
         break;

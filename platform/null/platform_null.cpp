@@ -47,6 +47,10 @@ BOOL SetForegroundWindow(HWND) {
 HWND SetFocus(HWND window) {
     return window;
 }
+
+HWND GetFocus() {
+    return nullptr;
+}
 BOOL DestroyWindow(HWND) {
     return TRUE;
 }

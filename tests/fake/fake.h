@@ -43,9 +43,19 @@ void FakeSetRecording(bool on);
 // Makes every later call of the named operation fail the way it reports
 // failure (null, 0 or FALSE).
 void FakeFail(const std::string& operation);
-// Queues a message for the main window, behind those already queued.
+// Posts a message for the main window, behind those already posted.
 void FakePost(UINT message, WPARAM wParam, LPARAM lParam);
+// Queues a key message as the keyboard makes it (an input message, taken
+// after posted messages and the quit request); a WM_KEYDOWN repeat (lParam
+// bit 30) joins a repeat of the same key still waiting.
+void FakeInput(UINT message, WPARAM wParam, LPARAM lParam);
 void FakeSetKey(int virtualKey, bool down);
+// Whether a window of ours has the keyboard (GetFocus answers the main
+// window while it does). Showing the window and SetFocus give it; a fresh
+// fake has it nowhere.
+void FakeSetFocus(bool ours);
+// Runs inside every MessageBoxA, standing for the user who dismisses it.
+void FakeOnMessageBox(std::function<void()> hook);
 void FakeSetCounter(std::int64_t count);
 void FakeSetFrequency(std::int64_t frequency);
 // Runs at the start of every PeekMessageA, with the number of the pass (from 1).

@@ -1,7 +1,17 @@
 // platform_fake.cpp -- the scriptable port behind fake.h: a log of every
 // call, failures on demand, a message queue, key states, a counter the test
 // sets and captured message boxes. No window and no OpenGL context exist.
+//
+// Models of Win32: posted messages and input (key) messages wait in two
+// queues, and a peek takes a matching posted message first, then the quit
+// request (whatever the filter), then a matching input message; a key-down
+// repeat joins a queued repeat of the same key (its count in lParam bits
+// 0-15 grows); TranslateMessage posts WM_CHAR and answers non-zero for every
+// key message; showing answers whether the window was visible; the system
+// command is compared without its low four bits. Not modelled: keyboard
+// layouts, timers, painting, more than one window.
 
+#include <algorithm>
 #include <deque>
 #include <set>
 #include <sstream>
@@ -32,7 +42,13 @@ static const long kFrameTop = 31;
 
 static std::vector<std::string> calls;
 static std::set<std::string> failing;
-static std::deque<MSG> queue;
+static std::deque<MSG> queue; // posted messages
+static std::deque<MSG> input; // key messages from the keyboard
+static bool quitPosted;
+static int quitCode;
+static bool windowVisible;
+static bool focusOurs;
+static std::function<void()> boxHook;
 static std::set<int> keysDown;
 static std::int64_t counter;
 static std::int64_t frequency = 1000;
@@ -57,6 +73,12 @@ void FakeReset() {
     calls.clear();
     failing.clear();
     queue.clear();
+    input.clear();
+    quitPosted = false;
+    quitCode = 0;
+    windowVisible = false;
+    focusOurs = false;
+    boxHook = nullptr;
     keysDown.clear();
     counter = 0;
     frequency = 1000;
@@ -185,6 +207,27 @@ void FakeFail(const std::string& operation) {
 
 void FakePost(UINT message, WPARAM wParam, LPARAM lParam) {
     queue.push_back(MessageRecord(kWindow, message, wParam, lParam));
+}
+static const LPARAM kRepeatBit = (LPARAM)1 << 30;
+
+void FakeInput(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A repeat joins a repeat of the same key still waiting: one message
+    // whose count (bits 0-15) is the sum.
+    if (message == WM_KEYDOWN && (lParam & kRepeatBit) && !input.empty()) {
+        MSG& last = input.back();
+        if (last.message == WM_KEYDOWN && last.wParam == wParam && (last.lParam & kRepeatBit)) {
+            LPARAM count = (last.lParam & 0xFFFF) + (lParam & 0xFFFF);
+            last.lParam = (last.lParam & ~(LPARAM)0xFFFF) | (count > 0xFFFF ? 0xFFFF : count);
+            return;
+        }
+    }
+    input.push_back(MessageRecord(kWindow, message, wParam, lParam));
+}
+void FakeSetFocus(bool ours) {
+    focusOurs = ours;
+}
+void FakeOnMessageBox(std::function<void()> hook) {
+    boxHook = std::move(hook);
 }
 void FakeSetKey(int virtualKey, bool down) {
     if (down) {
@@ -316,12 +359,17 @@ BOOL ShowWindow(HWND window, int showCommand) {
     if (Call("ShowWindow", window, showCommand) || window != kWindow || !windowExists) {
         return FALSE;
     }
+    BOOL wasVisible = windowVisible ? TRUE : FALSE;
     // Like the SDL port: showing sends WM_ACTIVATE and queues the client size.
-    if (showCommand == SW_SHOW) {
+    if (showCommand == SW_SHOW && !windowVisible) {
+        windowVisible = true;
+        focusOurs = true;
         Send(WM_ACTIVATE, WA_ACTIVE, 0);
         queue.push_back(MessageRecord(kWindow, WM_SIZE, 0, MAKELPARAM(clientWidth, clientHeight)));
+    } else if (showCommand == SW_HIDE) {
+        windowVisible = false;
     }
-    return TRUE;
+    return wasVisible;
 }
 
 BOOL SetForegroundWindow(HWND window) {
@@ -331,18 +379,36 @@ BOOL SetForegroundWindow(HWND window) {
     return TRUE;
 }
 
+// Returns the window that had the keyboard before, or null.
 HWND SetFocus(HWND window) {
     if (Call("SetFocus", window) || window != kWindow || !windowExists) {
         return nullptr;
     }
-    return window;
+    HWND previous = focusOurs ? kWindow : nullptr;
+    focusOurs = true;
+    return previous;
+}
+
+HWND GetFocus() {
+    Call("GetFocus");
+    return focusOurs ? kWindow : nullptr;
 }
 
 BOOL DestroyWindow(HWND window) {
     if (Call("DestroyWindow", window) || window != kWindow || !windowExists) {
         return FALSE;
     }
+    // The active window is deactivated as it goes, then told it is destroyed.
+    if (windowVisible) {
+        Send(WM_ACTIVATE, WA_INACTIVE, 0);
+    }
+    Send(WM_DESTROY, 0, 0);
+    auto ours = [](const MSG& m) { return m.hwnd == kWindow; };
+    queue.erase(std::remove_if(queue.begin(), queue.end(), ours), queue.end());
+    input.erase(std::remove_if(input.begin(), input.end(), ours), input.end());
     windowExists = false;
+    windowVisible = false;
+    focusOurs = false;
     return TRUE;
 }
 
@@ -423,6 +489,23 @@ BOOL wglDeleteContext(HGLRC context) {
 
 // ---- message queue ----
 
+// The first message of a queue that passes the filters, or end().
+static std::deque<MSG>::iterator FirstMatch(std::deque<MSG>& from, HWND window, UINT filterMin,
+                                            UINT filterMax) {
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        // A quit request queued by a test passes every filter.
+        bool quit = it->message == WM_QUIT;
+        bool windowMatches = !window || it->hwnd == window;
+        bool rangeMatches = (filterMin == 0 && filterMax == 0) ||
+                            (it->message >= filterMin && it->message <= filterMax);
+        if (quit || (windowMatches && rangeMatches)) {
+            return it;
+        }
+    }
+    return from.end();
+}
+
+// Posted messages, then the quit request, then input.
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlag) {
     ++peekCount;
     if (peekHook) {
@@ -431,19 +514,29 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     if (Call("PeekMessageA", window, filterMin, filterMax, removeFlag)) {
         return FALSE;
     }
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-        // The quit request passes every filter.
-        bool quit = it->message == WM_QUIT;
-        bool windowMatches = !window || it->hwnd == window;
-        bool rangeMatches = (filterMin == 0 && filterMax == 0) ||
-                            (it->message >= filterMin && it->message <= filterMax);
-        if (quit || (windowMatches && rangeMatches)) {
-            *message = *it;
-            if (removeFlag & PM_REMOVE) {
-                queue.erase(it);
-            }
-            return TRUE;
+    bool remove = (removeFlag & PM_REMOVE) != 0;
+    auto posted = FirstMatch(queue, window, filterMin, filterMax);
+    if (posted != queue.end()) {
+        *message = *posted;
+        if (remove) {
+            queue.erase(posted);
         }
+        return TRUE;
+    }
+    if (quitPosted) {
+        *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)quitCode, 0);
+        if (remove) {
+            quitPosted = false;
+        }
+        return TRUE;
+    }
+    auto key = FirstMatch(input, window, filterMin, filterMax);
+    if (key != input.end()) {
+        *message = *key;
+        if (remove) {
+            input.erase(key);
+        }
+        return TRUE;
     }
     return FALSE;
 }
@@ -465,15 +558,21 @@ BOOL TranslateMessage(const MSG* message) {
              message->lParam)) {
         return FALSE;
     }
-    if (message->message != WM_KEYDOWN) {
+    switch (message->message) {
+    case WM_KEYDOWN:
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        return TRUE;
+    default:
         return FALSE;
     }
+    // Posted: it comes out before any input still waiting.
     WPARAM character = TypedCharacter(message->wParam);
-    if (!character) {
-        return FALSE;
+    if (character) {
+        queue.push_back(MessageRecord(message->hwnd, WM_CHAR, character, message->lParam));
     }
-    // The character message comes out right after its key message.
-    queue.push_front(MessageRecord(message->hwnd, WM_CHAR, character, message->lParam));
     return TRUE;
 }
 
@@ -492,7 +591,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     if (Call("DefWindowProcA", window, message, wParam, lParam)) {
         return 0;
     }
-    if (message == WM_SYSCOMMAND && wParam == SC_CLOSE) {
+    // The low four bits of a system command are the system's own.
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
         Send(WM_CLOSE, 0, 0);
         return 0;
     }
@@ -505,7 +605,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 void PostQuitMessage(int exitCode) {
     Call("PostQuitMessage", exitCode);
-    queue.push_back(MessageRecord(nullptr, WM_QUIT, (WPARAM)exitCode, 0));
+    quitPosted = true;
+    quitCode = exitCode;
 }
 
 // ---- message boxes ----
@@ -515,6 +616,9 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
         return 0;
     }
     messageBoxes.push_back(FakeMessageBox{owner, text ? text : "", caption ? caption : "", type});
+    if (boxHook) {
+        boxHook(); // the user dismisses it
+    }
     return IDOK;
 }
 

@@ -63,6 +63,7 @@ class CameraFlight : public ::testing::TestWithParam<CameraCase> {
   protected:
     void SetUp() override {
         FakeReset();
+        FakeSetFocus(true);
         ResetSceneState();
     }
 };
@@ -108,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CameraFlight, ::testing::ValuesIn(kCases), CaseNa
 // Each of the six keys is polled once per frame, in this order.
 TEST(CameraPolling, EachKeyOncePerFrameInOrder) {
     FakeReset();
+    FakeSetFocus(true);
     UpdateCamera();
     UpdateCamera();
     std::vector<std::string> polls;
@@ -123,6 +125,26 @@ TEST(CameraPolling, EachKeyOncePerFrameInOrder) {
         }
     }
     EXPECT_EQ(polls, expected);
+}
+
+// Keys held while the keyboard belongs to another program (GetFocus null)
+// leave the camera where it is, though the poll reports them down; once the
+// keyboard is back, the same keys fly it again.
+TEST(CameraPolling, KeysCountOnlyWhileTheKeyboardIsOurs) {
+    FakeReset();
+    ResetSceneState();
+    for (int key : kCameraKeys) {
+        FakeSetKey(key, key == VK_RIGHT || key == VK_UP || key == 'Z');
+    }
+    UpdateCamera();
+    EXPECT_EQ(cameraHeading, -90.0f);
+    EXPECT_EQ(cameraPitch, 0.0f);
+    EXPECT_EQ(cameraZ, 10.0);
+    FakeSetFocus(true);
+    UpdateCamera();
+    EXPECT_EQ(cameraHeading, -88.0f);
+    EXPECT_EQ(cameraPitch, 2.0f);
+    EXPECT_LT(cameraZ, 10.0);
 }
 
 } // namespace

@@ -276,6 +276,7 @@ TEST_F(MainLoopTest, FailedStartupRunsNoPassAndTearsDown) {
                         "wglDeleteContext context",
                         "ReleaseDC window device",
                         "DestroyWindow window",
+                        "DefWindowProcA window " + Decimal(WM_DESTROY) + " 0 0",
                         "UnregisterClassA OpenGL Window Class module",
                     });
     EXPECT_EQ(FakeCalls(), expected);

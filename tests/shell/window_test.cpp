@@ -15,9 +15,15 @@ namespace {
 typedef ShellTest WindowTest;
 
 const std::string kUnregister = "UnregisterClassA OpenGL Window Class module";
+// Destroying the window sends it WM_DESTROY, which the procedure passes on.
+const std::string kDestroyed = "DefWindowProcA window " + std::to_string(WM_DESTROY) + " 0 0";
 // The teardown's calls when everything exists.
-const Calls kFullTeardown = {"wglMakeCurrent null null", "wglDeleteContext context",
-                             "ReleaseDC window device", "DestroyWindow window", kUnregister};
+const Calls kFullTeardown = {"wglMakeCurrent null null",
+                             "wglDeleteContext context",
+                             "ReleaseDC window device",
+                             "DestroyWindow window",
+                             kDestroyed,
+                             kUnregister};
 
 std::string Box(const std::string& text, const std::string& caption, UINT type) {
     return "MessageBoxA null " + text + " " + caption + " " + std::to_string(type);
@@ -65,22 +71,22 @@ TEST_F(WindowTest, EachStartupFailureShowsItsMessageStopsAndIsTornDown) {
         {"GetDC",
          "Unable to create device context",
          "Error",
-         {"DestroyWindow window", kUnregister},
+         {"DestroyWindow window", kDestroyed, kUnregister},
          {}},
         {"ChoosePixelFormat",
          "Can't find an appropriate pixel format",
          "Error",
-         {"ReleaseDC window device", "DestroyWindow window", kUnregister},
+         {"ReleaseDC window device", "DestroyWindow window", kDestroyed, kUnregister},
          {}},
         {"SetPixelFormat",
          "Unable to set pixel format",
          "Error",
-         {"ReleaseDC window device", "DestroyWindow window", kUnregister},
+         {"ReleaseDC window device", "DestroyWindow window", kDestroyed, kUnregister},
          {}},
         {"wglCreateContext",
          "Unable to create OpenGL rendering context",
          "Error",
-         {"ReleaseDC window device", "DestroyWindow window", kUnregister},
+         {"ReleaseDC window device", "DestroyWindow window", kDestroyed, kUnregister},
          {}},
         // Making current keeps failing, so releasing the context fails too;
         // the context is deleted all the same.
@@ -89,7 +95,7 @@ TEST_F(WindowTest, EachStartupFailureShowsItsMessageStopsAndIsTornDown) {
          "ERROR",
          {"wglMakeCurrent null null",
           Box("Unable to release rendering context", "Error", MB_ICONINFORMATION),
-          "wglDeleteContext context", "ReleaseDC window device", "DestroyWindow window",
+          "wglDeleteContext context", "ReleaseDC window device", "DestroyWindow window", kDestroyed,
           kUnregister},
          {"Unable to release rendering context"}},
         {"SetupScene", "Initialization failed", "Error", kFullTeardown, {}},
@@ -165,7 +171,14 @@ TEST_F(WindowTest, TeardownReportsEachFailureAndGoesOn) {
         // Every step still runs, in order, each failure reported right after it.
         Calls expected;
         size_t text = 0;
+        bool destroyFails = false;
+        for (const std::string& operation : c.failing) {
+            destroyFails = destroyFails || operation == "DestroyWindow";
+        }
         for (const std::string& call : kFullTeardown) {
+            if (call == kDestroyed && destroyFails) {
+                continue; // a window that stays gets no WM_DESTROY
+            }
             expected.push_back(call);
             for (const std::string& operation : c.failing) {
                 if (call.rfind(operation + " ", 0) == 0) {

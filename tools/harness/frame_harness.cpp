@@ -21,6 +21,7 @@ static const int kCameraKeys[] = {VK_LEFT, VK_RIGHT, 'Z', 'A', VK_UP, VK_DOWN};
 int StartHeadlessScene(const char* imageFolder, int width, int height) {
     MakeHeadlessContext(width, height);
     FakeReset();
+    FakeSetFocus(true); // the keys the scripts hold are typed into our window
     ResizeViewport(width, height);
     char previous[PATH_MAX];
     if (!getcwd(previous, sizeof previous) || chdir(imageFolder) != 0) {

@@ -1,0 +1,19 @@
+// known_differences.cpp -- the one list of what an implementation of ours
+// (or Wine, standing in for Windows) does not do as Win32 does, by case,
+// with the reason. The runner reports these cases as KNOWN when they fail
+// and fails the run when one of them passes.
+
+#include "tests/conformance/conformance.h"
+
+const KnownDifference kKnownDifferences[] = {
+    {"wine", "key_repeat_coalesces",
+     "Wine 8 queues one WM_KEYDOWN per repeat, each with count 1, however slowly the program "
+     "reads"},
+    {"sdl-x11", "async_key_state_is_global",
+     "SDL tracks keys only while its window has the focus; X11 offers no global key state "
+     "without grabbing the keyboard (the camera counts keys only while GetFocus is ours)"},
+    {"sdl-wayland", "async_key_state_is_global",
+     "a Wayland client sees no keys while another client has the focus (the camera counts keys "
+     "only while GetFocus is ours)"},
+};
+const int kKnownDifferenceCount = sizeof kKnownDifferences / sizeof kKnownDifferences[0];

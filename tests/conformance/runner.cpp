@@ -1,0 +1,99 @@
+// runner.cpp -- runs the case table on the linked implementation and prints
+// one line per case: PASS, FAIL, KNOWN (a listed difference, with its
+// reason) or SKIP. A listed difference that passes fails the run, so the
+// list stays true. Exit code 0 when nothing failed.
+//
+// Usage: conformance PORT [CASE...]   PORT names the implementation as the
+// known differences do (fake, sdl-x11, sdl-wayland, wine).
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/conformance/conformance.h"
+
+bool RegisterConformanceClass();
+void UnregisterConformanceClass();
+void EndCase();
+
+static std::vector<std::string> failures;
+static std::string skipped;
+
+void Expect(bool ok, const std::string& what) {
+    if (!ok) {
+        failures.push_back(what);
+    }
+}
+
+void Skip(const std::string& why) {
+    skipped = why;
+}
+
+static const char* KnownReason(const char* port, const char* caseName) {
+    for (int i = 0; i < kKnownDifferenceCount; ++i) {
+        const KnownDifference& d = kKnownDifferences[i];
+        if (std::strcmp(d.port, port) == 0 && std::strcmp(d.caseName, caseName) == 0) {
+            return d.reason;
+        }
+    }
+    return nullptr;
+}
+
+static bool Wanted(const Case& c, int argc, char** argv) {
+    if (argc <= 2) {
+        return true;
+    }
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], c.name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: conformance PORT [CASE...]\n");
+        return 2;
+    }
+    const char* port = argv[1];
+    if (!RegisterConformanceClass()) {
+        std::printf("FAIL setup: RegisterClassExA failed\n");
+        return 1;
+    }
+    int failed = 0;
+    for (int i = 0; i < kCaseCount; ++i) {
+        const Case& c = kCases[i];
+        if (!Wanted(c, argc, argv)) {
+            continue;
+        }
+        failures.clear();
+        skipped.clear();
+        std::printf("CASE %s: %s\n", c.name, c.win32);
+        std::fflush(stdout);
+        c.run();
+        EndCase();
+        const char* known = KnownReason(port, c.name);
+        if (!skipped.empty()) {
+            std::printf("SKIP %s: %s\n", c.name, skipped.c_str());
+        } else if (failures.empty() && known) {
+            std::printf("FAIL %s: passes, but is listed as a known difference of %s\n", c.name,
+                        port);
+            ++failed;
+        } else if (failures.empty()) {
+            std::printf("PASS %s\n", c.name);
+        } else if (known) {
+            std::printf("KNOWN %s: %s (%s)\n", c.name, known, failures.front().c_str());
+        } else {
+            for (const std::string& f : failures) {
+                std::printf("FAIL %s: %s\n", c.name, f.c_str());
+            }
+            ++failed;
+        }
+        std::fflush(stdout);
+    }
+    UnregisterConformanceClass();
+    std::printf("%s: %d case(s) failed\n", port, failed);
+    return failed ? 1 : 0;
+}
