@@ -8,6 +8,8 @@
 #   site/       index.html, veltmoor.js, veltmoor.wasm and the three images
 #   test-site/  the same page on the test build, whose frames a test can
 #               hold (tests/web/frame_gate.cpp); never published
+#   conformance-site/  the Win32 conformance suite on the web port, driven
+#               by tests/web/web_test.js; never published
 
 set(VELTMOOR_NATIVE_BUILD "" CACHE PATH "A native build of Veltmoor whose veltmoor-images is built")
 set(native_images ${VELTMOOR_NATIVE_BUILD}/tools/veltmoor-images)
@@ -19,7 +21,7 @@ endif()
 set(web_options
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web
   # WinMain keeps its loop: the port hands the page its turns from inside it.
-  -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT
+  -sASYNCIFY
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME=0
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_page.js")
 
@@ -54,7 +56,11 @@ function(web_site target folder pace)
   set(dir ${CMAKE_BINARY_DIR}/${folder})
   add_executable(${target} ${pace})
   target_link_libraries(${target} PRIVATE shell scene web_gl platform_web)
-  target_link_options(${target} PRIVATE ${web_options})
+  # The program never waits for the page below a call through a pointer
+  # (the window procedure, the renderer's tables), so those need no
+  # unwinding code. Warning: a port call that hands the page its turn must
+  # not be made from inside the window procedure.
+  target_link_options(${target} PRIVATE ${web_options} -sASYNCIFY_IGNORE_INDIRECT)
   set(scripts ${CMAKE_SOURCE_DIR}/platform/web/web_page.js)
   foreach(script IN LISTS ARGN)
     target_link_options(${target} PRIVATE "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/${script}")
@@ -76,3 +82,22 @@ endfunction()
 
 web_site(veltmoor site platform/web/web_pace.cpp)
 web_site(veltmoor-test test-site tests/web/frame_gate.cpp tests/web/frame_gate.js)
+
+# The conformance suite (tests/conformance) on the port, in the same page.
+# Its cases run through a table of pointers and wait for the page inside them.
+add_executable(veltmoor-conformance
+  tests/conformance/cases.cpp tests/conformance/runner.cpp tests/conformance/known_differences.cpp
+  tests/web/conformance_driver.cpp platform/web/web_pace.cpp)
+target_link_libraries(veltmoor-conformance PRIVATE platform_web)
+target_link_options(veltmoor-conformance PRIVATE ${web_options}
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/web/conformance_page.js")
+set_target_properties(veltmoor-conformance PROPERTIES OUTPUT_NAME veltmoor
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/conformance-site
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/web_page.js;${CMAKE_SOURCE_DIR}/tests/web/conformance_page.js")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/conformance-site/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html
+          ${CMAKE_BINARY_DIR}/conformance-site/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/index.html
+  VERBATIM)
+add_custom_target(veltmoor-conformance_files ALL
+  DEPENDS ${CMAKE_BINARY_DIR}/conformance-site/index.html)

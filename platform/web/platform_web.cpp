@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/keys.h"
 #include "platform/web/web_port.h"
 
 WebPort web;
@@ -191,15 +192,18 @@ HWND SetFocus(HWND handle) {
     if (!WebWindowOf(handle)) {
         return nullptr;
     }
-    return EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) ? handle : nullptr;
+    return GetFocus();
 }
 
-// Sends WM_DESTROY and stops the window's events. The canvas keeps the last
-// frame shown.
+// Deactivates a shown window, sends WM_DESTROY and stops the window's
+// events. The canvas keeps the last frame shown.
 BOOL DestroyWindow(HWND handle) {
     HWND__* target = WebWindowOf(handle);
     if (!target) {
         return FALSE;
+    }
+    if (web.shown) {
+        WebSend(target, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
     }
     WebSend(target, WM_DESTROY, 0, 0);
     WebForgetMessages(handle);

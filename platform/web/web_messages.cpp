@@ -6,8 +6,9 @@
 // waits for the next animation frame (SwapBuffers) or, on a pass that drew
 // nothing, inside PeekMessageA, which then hands the page one turn of its
 // event loop: so a hidden page, which has no animation frames, still gets
-// its events. Each event queues its message at once; PeekMessageA takes the
-// first queued one that matches, then a posted quit request. Held keys
+// its events. Each event queues its message at once: key messages as
+// input, the rest as posted messages. PeekMessageA takes the first posted
+// message that matches, then the quit request, then the first input. Held keys
 // repeat into the key-down message still waiting, with a higher repeat
 // count, instead of queueing more. A size message replaces a queued one.
 // Models of Win32: WM_KEYDOWN/WM_KEYUP (WM_SYSKEY* with Alt), lParam with
@@ -31,8 +32,13 @@ static const LPARAM kKeyAltHeld = (LPARAM)1 << 29;
 static const LPARAM kKeyWasDown = (LPARAM)1 << 30;
 static const LPARAM kKeyReleased = (LPARAM)1 << 31;
 
-// The character each queued key-down types (0 for none), beside the queue.
-static unsigned int typed[kWebQueueSize];
+// Beside each queued message: whether it is input (a key message) rather
+// than posted, and the character a key-down types (0 for none).
+struct Extra {
+    bool input;
+    unsigned int typed;
+};
+static Extra extras[kWebQueueSize];
 // The last key-down taken and the character it types, for TranslateMessage.
 static MSG lastTaken;
 static unsigned int lastTakenTyped;
@@ -40,17 +46,17 @@ static unsigned int lastTakenTyped;
 static MSG& At(int position) {
     return web.queue[(web.first + position) % kWebQueueSize];
 }
-static unsigned int& TypedAt(int position) {
-    return typed[(web.first + position) % kWebQueueSize];
+static Extra& ExtraAt(int position) {
+    return extras[(web.first + position) % kWebQueueSize];
 }
 
 // Queues at the back; when the queue is full the message is dropped.
-static void PostTyped(const MSG& message, unsigned int character) {
+static void Queue(const MSG& message, Extra extra) {
     if (web.queued == kWebQueueSize) {
         return;
     }
     At(web.queued) = message;
-    TypedAt(web.queued) = character;
+    ExtraAt(web.queued) = extra;
     ++web.queued;
 }
 
@@ -63,18 +69,7 @@ void WebPost(const MSG& message) {
             }
         }
     }
-    PostTyped(message, 0);
-}
-
-// Puts a message at the front, to be taken next.
-static void PostFirst(const MSG& message) {
-    if (web.queued == kWebQueueSize) {
-        return;
-    }
-    web.first = (web.first + kWebQueueSize - 1) % kWebQueueSize;
-    ++web.queued;
-    At(0) = message;
-    TypedAt(0) = 0;
+    Queue(message, Extra{false, 0});
 }
 
 static void RemoveAt(int position) {
@@ -83,7 +78,7 @@ static void RemoveAt(int position) {
     } else {
         for (int i = position + 1; i < web.queued; ++i) {
             At(i - 1) = At(i);
-            TypedAt(i - 1) = TypedAt(i);
+            ExtraAt(i - 1) = ExtraAt(i);
         }
     }
     --web.queued;
@@ -94,7 +89,7 @@ void WebForgetMessages(HWND window) {
     for (int i = 0; i < web.queued; ++i) {
         if (At(i).hwnd != window) {
             At(kept) = At(i);
-            TypedAt(kept) = TypedAt(i);
+            ExtraAt(kept) = ExtraAt(i);
             ++kept;
         }
     }
@@ -173,14 +168,19 @@ static unsigned int TypedCharacter(const EmscriptenKeyboardEvent& event, int vir
     return more == 0 && *at == 0 ? c : 0; // one character, not a key name
 }
 
-// Whether the last queued message is a repeat of this key still waiting.
-static bool RepeatWaiting(UINT message, int virtualKey) {
-    if (web.queued == 0) {
-        return false;
+// The last queued input message when it is a repeat of this key still
+// waiting, else null.
+static MSG* RepeatWaiting(UINT message, int virtualKey) {
+    for (int i = web.queued - 1; i >= 0; --i) {
+        if (ExtraAt(i).input) {
+            MSG& last = At(i);
+            bool same = last.message == message && last.wParam == (WPARAM)virtualKey &&
+                        (last.lParam & kKeyWasDown) &&
+                        (last.lParam & kKeyRepeatMask) < kKeyRepeatMask;
+            return same ? &last : nullptr;
+        }
     }
-    MSG& last = At(web.queued - 1);
-    return last.message == message && last.wParam == (WPARAM)virtualKey &&
-           (last.lParam & kKeyWasDown) && (last.lParam & kKeyRepeatMask) < kKeyRepeatMask;
+    return nullptr;
 }
 
 static EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
@@ -194,8 +194,9 @@ static EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*)
     web.keyDown[virtualKey] = down;
     UINT message = down ? (event->altKey ? WM_SYSKEYDOWN : WM_KEYDOWN)
                         : (event->altKey ? WM_SYSKEYUP : WM_KEYUP);
-    if (down && wasDown && RepeatWaiting(message, virtualKey)) {
-        ++At(web.queued - 1).lParam;
+    MSG* waiting = down && wasDown ? RepeatWaiting(message, virtualKey) : nullptr;
+    if (waiting) {
+        ++waiting->lParam;
         return arrow ? EM_TRUE : EM_FALSE;
     }
     LPARAM flags = 1;
@@ -208,8 +209,8 @@ static EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*)
     if (!down) {
         flags |= kKeyReleased;
     }
-    PostTyped(MessageRecord(&web.window, message, (WPARAM)virtualKey, flags),
-              down ? TypedCharacter(*event, virtualKey) : 0);
+    Queue(MessageRecord(&web.window, message, (WPARAM)virtualKey, flags),
+          Extra{true, down ? TypedCharacter(*event, virtualKey) : 0});
     // The arrows would scroll the page; every other key keeps the page's
     // own meaning (reload, find, leaving full screen).
     return arrow ? EM_TRUE : EM_FALSE;
@@ -230,6 +231,7 @@ static void PostActivate(WORD state) {
 // Keys released while the page had no focus never reach it: forget them all.
 static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
     std::memset(web.keyDown, 0, sizeof web.keyDown);
+    web.focused = false;
     if (web.windowLive) {
         PostActivate(WA_INACTIVE);
     }
@@ -237,6 +239,7 @@ static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
 }
 
 static EM_BOOL OnFocus(int, const EmscriptenFocusEvent*, void*) {
+    web.focused = true;
     if (web.windowLive) {
         PostActivate(WA_ACTIVE);
     }
@@ -262,7 +265,10 @@ static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
     return EM_FALSE;
 }
 
+EM_JS(int, WebPageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
+
 void WebListen() {
+    web.focused = WebPageHasFocus() != 0;
     const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(page, nullptr, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(page, nullptr, EM_TRUE, OnKey);
@@ -298,6 +304,20 @@ static bool InRange(UINT message, UINT filterMin, UINT filterMax) {
     return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
 }
 
+// The first queued message of the kind that matches the filters, or -1.
+static int Find(bool input, HWND window, UINT filterMin, UINT filterMax) {
+    for (int i = 0; i < web.queued; ++i) {
+        const MSG& queued = At(i);
+        if (ExtraAt(i).input == input && (!window || queued.hwnd == window) &&
+            InRange(queued.message, filterMin, filterMax)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Posted messages first, then the quit request (which passes every
+// filter), then input.
 BOOL PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlag) {
     if (!message) {
         return FALSE;
@@ -308,31 +328,32 @@ BOOL PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
     }
     web.yieldedSinceLastPeek = false;
     bool remove = (removeFlag & PM_REMOVE) != 0;
-    for (int i = 0; i < web.queued; ++i) {
-        const MSG& queued = At(i);
-        if ((!window || queued.hwnd == window) && InRange(queued.message, filterMin, filterMax)) {
-            *message = queued;
-            if (remove) {
-                lastTaken = queued;
-                lastTakenTyped = TypedAt(i);
-                RemoveAt(i);
-            }
-            return TRUE;
-        }
-    }
-    // The quit request belongs to no window and passes every window filter.
-    if (web.quitPosted && InRange(WM_QUIT, filterMin, filterMax)) {
+    int found = Find(false, window, filterMin, filterMax);
+    if (found < 0 && web.quitPosted) {
         *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)web.quitCode, 0);
         if (remove) {
             web.quitPosted = false;
         }
         return TRUE;
     }
-    return FALSE;
+    if (found < 0) {
+        found = Find(true, window, filterMin, filterMax);
+    }
+    if (found < 0) {
+        return FALSE;
+    }
+    *message = At(found);
+    if (remove) {
+        lastTaken = At(found);
+        lastTakenTyped = ExtraAt(found).typed;
+        RemoveAt(found);
+    }
+    return TRUE;
 }
 
-// Queues the WM_CHAR of a key-down that types a character, to be taken
-// next. Non-zero for every key message, zero for the rest.
+// Posts the WM_CHAR of a key-down that types a character, which comes out
+// ahead of the input still queued. Non-zero for every key message, zero for
+// the rest.
 BOOL TranslateMessage(const MSG* message) {
     if (!message) {
         return FALSE;
@@ -350,7 +371,7 @@ BOOL TranslateMessage(const MSG* message) {
     bool taken = message->hwnd == lastTaken.hwnd && message->message == lastTaken.message &&
                  message->wParam == lastTaken.wParam && message->lParam == lastTaken.lParam;
     if (taken && lastTakenTyped != 0) {
-        PostFirst(MessageRecord(message->hwnd, WM_CHAR, (WPARAM)lastTakenTyped, message->lParam));
+        WebPost(MessageRecord(message->hwnd, WM_CHAR, (WPARAM)lastTakenTyped, message->lParam));
         lastTakenTyped = 0;
     }
     return TRUE;
@@ -382,6 +403,11 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM) {
 void PostQuitMessage(int exitCode) {
     web.quitPosted = true;
     web.quitCode = exitCode;
+}
+
+// The window while the page has the keyboard.
+HWND GetFocus() {
+    return web.windowLive && web.focused ? &web.window : nullptr;
 }
 
 // Down while the page has seen the key go down and not up since, with the

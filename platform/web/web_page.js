@@ -81,8 +81,13 @@ Module['veltmoorNextFrame'] = function () {
 
 // A modal dialog with the caption, the text and an OK button; resolves once
 // it is dismissed (OK, Enter or Escape). The console gets the same line.
-Module['veltmoorMessageBox'] = function (caption, text, warning) {
+// Warning: nothing here may run the port's event handlers before the first
+// await, while the program is still handing over.
+Module['veltmoorMessageBox'] = async function (caption, text, warning) {
     (warning ? console.warn : console.info)(caption + ': ' + text);
+    // Showing the box moves the focus, and the port hears of that: only once
+    // the program has handed the page its turn.
+    await null;
     return new Promise(function (resolve) {
         var box = document.createElement('dialog');
         box.className = 'veltmoor-box';

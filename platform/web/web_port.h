@@ -46,8 +46,9 @@ struct WebPort {
     bool yieldedSinceLastPeek;
     // the drawing buffer size last reported in WM_SIZE
     int drawableWidth, drawableHeight;
-    // keys held down, by virtual-key code
+    // keys held down, by virtual-key code, and whether the page has the keyboard
     bool keyDown[256];
+    bool focused;
 };
 
 extern WebPort web;

@@ -11,7 +11,6 @@ const path = require('path');
 const {serve, launch, open, heldAt, canvasShot} = require('./browser.js');
 
 const build = process.env.VELTMOOR_WEB_BUILD || path.join(__dirname, '../../build-web');
-const site = path.join(build, 'test-site');
 
 // Waits until the page's test build has shown at least count frames.
 function framesShown(page, count, timeout = 60000) {
@@ -145,6 +144,129 @@ function matchDesktop(shot, imageDir, frame, name) {
     } catch (error) {
         assert.fail(`${name} does not match the desktop's frame ${frame}:\n${error.stdout}`);
     }
+}
+
+// What each keyboard layout the conformance driver offers types at the US
+// places it is asked about ("@W" is the key where a US keyboard has W).
+const kLayouts = {
+    us: {},
+    fr: {Q: 'a', W: 'z', A: 'q', Z: 'w'},
+    de: {Y: 'z', Z: 'y'},
+    ru: {Z: '\u044f', A: '\u0444', B: '\u0438', C: '\u0441', X: '\u0447'},
+};
+const kNamedKeys = {
+    Right: ['ArrowRight', 39], Left: ['ArrowLeft', 37], Up: ['ArrowUp', 38],
+    Down: ['ArrowDown', 40], Escape: ['Escape', 27], Return: ['Enter', 13],
+};
+
+// The key event fields for a key named as the conformance requests name it
+// (an X keysym name, or "@" and the US place), on a layout.
+function keyFields(name, layout) {
+    if (kNamedKeys[name]) {
+        const [key, code] = kNamedKeys[name];
+        return {key, code: key, windowsVirtualKeyCode: code};
+    }
+    const table = kLayouts[layout];
+    let place;
+    if (name.startsWith('@')) {
+        place = name[1].toUpperCase();
+    } else {
+        // a letter keysym: the key that types it on this layout
+        const letter = name.toLowerCase();
+        place = Object.keys(table).find((p) => table[p] === letter) ||
+                (Object.values(table).includes(name.toUpperCase()) ? null : name.toUpperCase());
+        if (!place) {
+            throw new Error(`no key types ${name} on ${layout}`);
+        }
+    }
+    const key = table[place] || place.toLowerCase();
+    return {key, code: `Key${place}`, text: key, windowsVirtualKeyCode: place.charCodeAt(0)};
+}
+
+// Answers the conformance program's requests (tests/conformance/conformance.h)
+// with real input events to the page, through the browser's own input path.
+function conformanceDriver(browser, page, session) {
+    let layout = 'us';
+    let clicked = false;
+    const repeating = new Map();
+    const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    // Keys go to the page that has the focus: ours, or the other one.
+    let target = session;
+    const send = (type, fields, autoRepeat = false) => target.send('Input.dispatchKeyEvent', {
+        type: type === 'down' && fields.text ? 'keyDown' : type === 'down' ? 'rawKeyDown' : 'keyUp',
+        ...fields, ...(type === 'up' ? {text: undefined} : {}), autoRepeat});
+    let other = null;
+    return async (request) => {
+        const [verb, ...rest] = request.split(' ');
+        switch (verb) {
+        case 'type':
+            for (const name of rest) {
+                const fields = keyFields(name, layout);
+                await send('down', fields);
+                await send('up', fields);
+            }
+            return 'ok';
+        case 'press': {
+            const fields = keyFields(rest[0], layout);
+            await send('down', fields);
+            // The system's auto-repeat, at a typical 30 a second.
+            repeating.set(rest[0], setInterval(() => send('down', fields, true), 33));
+            return 'ok';
+        }
+        case 'release':
+            clearInterval(repeating.get(rest[0]));
+            repeating.delete(rest[0]);
+            await send('up', keyFields(rest[0], layout));
+            return 'ok';
+        case 'burst': {
+            const fields = keyFields('x', layout);
+            for (let i = 0; i < Number(rest[0]); i++) {
+                await send('down', fields);
+                await send('up', fields);
+            }
+            return 'ok';
+        }
+        case 'layout':
+            if (!kLayouts[rest[0]]) {
+                return 'no';
+            }
+            layout = rest[0];
+            return 'ok';
+        case 'focus':
+            if (rest[0] === 'elsewhere') {
+                other = await browser.newPage();
+                await other.bringToFront();
+                target = await other.createCDPSession();
+            } else {
+                await page.bringToFront();
+                target = session;
+                if (other) {
+                    await other.close();
+                    other = null;
+                }
+            }
+            await sleep(100);
+            return 'ok';
+        case 'dismiss':
+            clicked = false;
+            page.waitForSelector('dialog.veltmoor-box', {timeout: 30000})
+                .then(() => sleep(500))
+                .then(() => {
+                    clicked = true;
+                    return page.click('dialog.veltmoor-box button');
+                })
+                .catch((error) => console.error('dismissing the box: ' + error.message));
+            return 'ok';
+        case 'box':
+            // Dismissed: OK was pressed and no box is open any more.
+            return clicked && !(await page.$('dialog.veltmoor-box')) ? 'ok' : 'no';
+        case 'wait':
+            await sleep(Number(rest[0]));
+            return 'ok';
+        }
+        // "close": the page has no close button or request the program sees.
+        return 'no';
+    };
 }
 
 // The case's steps, given a browser and the served site's address.
@@ -290,6 +412,29 @@ const cases = {
         }
     },
 
+    // The Win32 conformance suite on the web port: every case passes or is
+    // a listed difference of "web".
+    async conformance(browser, url) {
+        const page = await browser.newPage();
+        const lines = [];
+        const done = new Promise((resolve) => page.on('console', (message) => {
+            const text = message.text();
+            lines.push(text);
+            if (/^web: \d+ case\(s\) failed/.test(text)) {
+                resolve(text);
+            }
+        }));
+        page.on('pageerror', (error) => lines.push('page error: ' + error.message));
+        const session = await page.createCDPSession();
+        await page.exposeFunction('veltmoorConformanceAsk',
+                                  conformanceDriver(browser, page, session));
+        await page.goto(url, {waitUntil: 'load'});
+        const summary = await Promise.race([done, new Promise((resolve) =>
+            setTimeout(() => resolve('timed out'), 120000))]);
+        console.log(lines.filter((line) => /^(PASS|FAIL|KNOWN|SKIP) /.test(line)).join('\n'));
+        assert.strictEqual(summary, 'web: 0 case(s) failed', lines.join('\n'));
+    },
+
     // Without WebGL, start-up fails with the desktop's message box as a
     // modal dialog (caption and text exactly, and the console line); the
     // program waits in it, and ends with code 1 once OK is pressed.
@@ -340,6 +485,7 @@ const cases = {
 const setups = {
     missing_image: {missing: ['fire.bmp']},
     message_box: {flags: ['--disable-webgl', '--disable-3d-apis']},
+    conformance: {site: 'conformance-site'},
 };
 
 async function main() {
@@ -350,7 +496,7 @@ async function main() {
         process.exit(2);
     }
     const setup = setups[name] || {};
-    const server = await serve(site, setup.missing || []);
+    const server = await serve(path.join(build, setup.site || 'test-site'), setup.missing || []);
     const browser = await launch(setup.flags || []);
     try {
         await run(browser, server.url);
