@@ -430,7 +430,7 @@ const cases = {
                                   conformanceDriver(browser, page, session));
         await page.goto(url, {waitUntil: 'load'});
         const summary = await Promise.race([done, new Promise((resolve) =>
-            setTimeout(() => resolve('timed out'), 120000))]);
+            setTimeout(() => resolve('timed out'), 120000).unref())]);
         console.log(lines.filter((line) => /^(PASS|FAIL|KNOWN|SKIP) /.test(line)).join('\n'));
         assert.strictEqual(summary, 'web: 0 case(s) failed', lines.join('\n'));
     },
