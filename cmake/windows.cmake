@@ -1,7 +1,8 @@
 # windows.cmake -- the Windows build, included by the top CMakeLists.txt when
 # cross-compiling with cmake/mingw-w64.cmake: the program alone (shell, scene,
 # texture and its resources) on the system's own window, WGL and GLU, linked
-# statically so it needs only the DLLs every Windows has. No SDL, tests,
+# statically so it needs only the DLLs every Windows has, and the conformance
+# program (tests/conformance) on the system itself. No SDL, other tests,
 # benchmarks or tools here: the images and the icon come from the generators
 # of a native build (VELTMOOR_NATIVE_BUILD; scripts/build-windows.sh makes it).
 #
@@ -94,3 +95,16 @@ add_custom_command(OUTPUT ${release_zip}
   COMMENT "Packing ${release_name}.zip"
   VERBATIM)
 add_custom_target(release ALL DEPENDS ${release_zip})
+
+# ---- the conformance program on the system itself (tests/conformance) ----
+
+# A console program, so its driver under Wine talks to it over standard
+# input and output; the same case table the Linux ports run.
+add_executable(conformance tests/conformance/cases.cpp tests/conformance/runner.cpp
+                           tests/conformance/known_differences.cpp
+                           tests/conformance/driver_stdio.cpp)
+target_include_directories(conformance PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(conformance PRIVATE gdi32 user32)
+target_link_options(conformance PRIVATE -static)
+set_target_properties(conformance PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                      ${CMAKE_BINARY_DIR}/tests/conformance)

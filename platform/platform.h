@@ -180,16 +180,20 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* windowClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
 // Turns a wanted client rectangle into the window's outer rectangle.
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL hasMenu, DWORD exStyle);
-// Creates the window (hidden). Sends WM_SIZE to the class's procedure before
-// it returns. Null on failure.
+// Creates the window (hidden). The class's procedure has WM_SIZE with the
+// client size by the time the first ShowWindow returns (our ports send it
+// from here, Windows from that ShowWindow). Null on failure.
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                             int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param);
-// Shows the window; sends WM_ACTIVATE to the procedure.
+// Shows the window; sends WM_ACTIVATE to the procedure. Answers whether the
+// window was visible before.
 BOOL WINAPI ShowWindow(HWND window, int showCommand);
 BOOL WINAPI SetForegroundWindow(HWND window);
 // Gives the window the keyboard; returns the window of ours that had it, or null.
 HWND WINAPI SetFocus(HWND window);
+// Sends WM_ACTIVATE (inactive) when the window is the active one, then
+// WM_DESTROY; its queued messages go with it.
 BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 

@@ -214,11 +214,23 @@ HWND SetFocus(HWND handle) {
     return previous;
 }
 
-// Sends WM_DESTROY, then destroys the window and lets the screen saver run.
+// The window while SDL gives it the keyboard, else null (another program's
+// window has it).
+HWND GetFocus() {
+    PlatformWindow* target = SdlOnlyWindow();
+    return target && target->sdl && SDL_GetKeyboardFocus() == target->sdl ? target : nullptr;
+}
+
+// Sends WM_ACTIVATE (inactive) while it has the keyboard, then WM_DESTROY;
+// destroys the window and lets the screen saver run.
 BOOL DestroyWindow(HWND handle) {
     PlatformWindow* target = SdlWindowOf(handle);
     if (!target) {
         return FALSE;
+    }
+    // The window that has the keyboard is deactivated as it goes.
+    if (target->sdl && (SDL_GetWindowFlags(target->sdl) & SDL_WINDOW_INPUT_FOCUS)) {
+        SdlSend(target, WM_ACTIVATE, SdlActivateParam(target->sdl, WA_INACTIVE), 0);
     }
     SdlSend(target, WM_DESTROY, 0, 0);
     SdlForgetMessages(handle);

@@ -1,8 +1,10 @@
 // sdl_keys.cpp -- the SDL port's virtual-key codes and key-state poll.
 //
 // Letters and digits are named by the character their key types on the
-// user's layout (SDL's keycode), so 'Z' is the key that types Z; the other
-// keys by what they are, whatever the layout.
+// user's layout (SDL's keycode), so 'Z' is the key that types Z; where the
+// layout types no Latin letter (Russian, Greek), by the letter in the key's
+// place on a US keyboard, as Windows names them; the other keys by what
+// they are, whatever the layout.
 
 #include <cstddef>
 
@@ -19,7 +21,17 @@ static const struct {
     {SDLK_RIGHT, VK_RIGHT},    {SDLK_UP, VK_UP},       {SDLK_DOWN, VK_DOWN},
 };
 
-int SdlVirtualKey(SDL_Keycode key) {
+// The US letter in a key's place, when the layout types that letter nowhere.
+static int UsPlaceLetter(SDL_Scancode scancode) {
+    if (scancode < SDL_SCANCODE_A || scancode > SDL_SCANCODE_Z) {
+        return 0;
+    }
+    int offset = scancode - SDL_SCANCODE_A;
+    return SDL_GetScancodeFromKey(SDLK_a + offset) == SDL_SCANCODE_UNKNOWN ? 'A' + offset : 0;
+}
+
+int SdlVirtualKey(const SDL_Keysym& keysym) {
+    SDL_Keycode key = keysym.sym;
     if (key >= SDLK_F1 && key <= SDLK_F12) {
         return VK_F1 + (key - SDLK_F1);
     }
@@ -34,7 +46,8 @@ int SdlVirtualKey(SDL_Keycode key) {
             return named.virtualKey;
         }
     }
-    return kSdlUnnamedKey;
+    int letter = UsPlaceLetter(keysym.scancode);
+    return letter ? letter : kSdlUnnamedKey;
 }
 
 // The SDL key a virtual-key code stands for, or SDLK_UNKNOWN.
@@ -56,8 +69,7 @@ static SDL_Keycode KeyOf(int virtualKey) {
     return SDLK_UNKNOWN;
 }
 
-// Down or up as of the last event pump (PeekMessageA pumps whenever its own
-// queue is empty).
+// Down or up as of the last event pump (every PeekMessageA pumps).
 std::int16_t GetAsyncKeyState(int virtualKey) {
     SDL_Keycode key = KeyOf(virtualKey);
     if (key == SDLK_UNKNOWN || !SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -66,6 +78,10 @@ std::int16_t GetAsyncKeyState(int virtualKey) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     SDL_Scancode scancode = SDL_GetScancodeFromKey(key);
+    if (scancode == SDL_SCANCODE_UNKNOWN && key >= SDLK_a && key <= SDLK_z &&
+        UsPlaceLetter((SDL_Scancode)(SDL_SCANCODE_A + (key - SDLK_a)))) {
+        scancode = (SDL_Scancode)(SDL_SCANCODE_A + (key - SDLK_a));
+    }
     if (scancode == SDL_SCANCODE_UNKNOWN || (int)scancode >= count || !state[scancode]) {
         return 0;
     }

@@ -2,93 +2,157 @@
 // and key events turned into messages, translation, dispatch and the
 // default handling of the messages the window procedure passes on.
 //
-// Messages wait in a fixed ring of our own. PeekMessageA takes the first
-// queued one; when none is queued it hands out a posted quit request, and
-// only then polls SDL, one event at a time, until an event becomes a message
-// or none are left. It never waits. Nothing is dropped: a size message
-// replaces a queued size message of the same window (the newest size wins),
-// every other message keeps its place in order, and polling stops while the
-// ring is nearly full, so further events wait in SDL's own queue. The space
-// held back takes what the port posts by itself and the characters that
-// translating one key message makes.
+// Models of Win32: messages wait in two fixed rings of our own, as a thread's
+// queue does. The posted ring takes what the window system reports of the
+// window (size, activation, the close request), what the port posts itself
+// and the characters TranslateMessage makes; the input ring takes key
+// messages. PeekMessageA takes the first matching posted message, then the
+// quit request (whatever the filters), then the first matching input
+// message, so a close request or a quit never waits behind queued keys.
+// A key repeat joins a repeat of the same key still queued (its count in
+// lParam bits 0-15 grows), as Windows combines repeats the program has not
+// read. The text SDL makes of a key press travels with its key message, so
+// a filtered peek that passes over the key loses none of it.
+// Every peek first moves SDL's window events into the posted ring, then its
+// key events into the input ring while it has room (the rest wait in SDL's
+// own queue), and drops the events that mean nothing to the program. It
+// never waits. A size message replaces a queued size message of the same
+// window (the newest size wins). Not modelled: sent messages from other
+// threads, timers, painting, mouse input.
+
+#include <cstring>
 
 #include "platform/keys.h"
 #include "platform/sdl/sdl_port.h"
 
-static const int kQueueSize = 1024;
-// Room kept free while polling: one key press's typed text (at most one
-// character per byte of SDL's text field) and a few of the port's own.
-static const int kHeldBack = 64;
-static_assert(kHeldBack > (int)sizeof(SDL_TextInputEvent::text), "room for one key's text");
+namespace {
 
-static MSG queue[kQueueSize];
-static int first; // ring index of the oldest message
-static int queued;
+// A queued message; a key press also holds the text it typed (UTF-8).
+struct Queued {
+    MSG message;
+    char text[32];
+};
 
-static bool quitPosted;
-static int quitCode;
+// A fixed ring of queued messages, oldest first.
+template <int Size> struct Ring {
+    Queued slots[Size];
+    int first;
+    int count;
+
+    Queued& At(int position) {
+        return slots[(first + position) % Size];
+    }
+    bool Full() const {
+        return count == Size;
+    }
+    int Free() const {
+        return Size - count;
+    }
+    Queued* Push(const MSG& message) {
+        if (Full()) {
+            return nullptr;
+        }
+        Queued& slot = At(count++);
+        slot.message = message;
+        slot.text[0] = '\0';
+        return &slot;
+    }
+    // Takes out the message at a position; the later ones move up one place.
+    void RemoveAt(int position) {
+        if (position == 0) {
+            first = (first + 1) % Size;
+        } else {
+            for (int i = position + 1; i < count; ++i) {
+                At(i - 1) = At(i);
+            }
+        }
+        --count;
+    }
+    void Forget(HWND window) {
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            if (At(i).message.hwnd != window) {
+                At(kept++) = At(i);
+            }
+        }
+        count = kept;
+    }
+};
+
+Ring<256> posted;
+Ring<1024> input;
+// Room kept in the posted ring while window events are moved in: the
+// characters of one translated key press and the port's own messages.
+const int kPostedHeldBack = 64;
+static_assert(kPostedHeldBack > (int)sizeof(Queued::text), "room for one key's text");
+
+bool quitPosted;
+int quitCode;
+
+// The key press last taken out of the queue, with its text, for
+// TranslateMessage.
+Queued lastKey;
 
 // Key message lParam bits, laid out as Win32 does.
-static const LPARAM kKeyRepeatCount = 1;
-static const LPARAM kKeyAltHeld = (LPARAM)1 << 29;
-static const LPARAM kKeyWasDown = (LPARAM)1 << 30;
-static const LPARAM kKeyReleased = (LPARAM)1 << 31;
+const LPARAM kKeyRepeatCount = 0xFFFF;
+const LPARAM kKeyAltHeld = (LPARAM)1 << 29;
+const LPARAM kKeyWasDown = (LPARAM)1 << 30;
+const LPARAM kKeyReleased = (LPARAM)1 << 31;
 
-// The queued message at a position counted from the oldest.
-static MSG& At(int position) {
-    return queue[(first + position) % kQueueSize];
-}
-
-// Queues a message behind those waiting; a size message takes the place of
-// a queued one of the same window instead. False only when the ring is full,
-// which the space held back while polling keeps from happening.
-static bool Post(const MSG& message) {
+// Posts a message behind those waiting; a size message takes the place of
+// a queued one of the same window instead. False only when the ring is full.
+bool Post(const MSG& message) {
     if (message.message == WM_SIZE) {
-        for (int i = 0; i < queued; ++i) {
-            if (At(i).message == WM_SIZE && At(i).hwnd == message.hwnd) {
-                At(i) = message;
+        for (int i = 0; i < posted.count; ++i) {
+            MSG& queued = posted.At(i).message;
+            if (queued.message == WM_SIZE && queued.hwnd == message.hwnd) {
+                queued = message;
                 return true;
             }
         }
     }
-    if (queued == kQueueSize) {
-        return false;
-    }
-    At(queued++) = message;
-    return true;
+    return posted.Push(message) != nullptr;
 }
 
-// Room for one more polled event, with the held-back space left over.
-static bool RoomToPoll() {
-    return kQueueSize - queued > kHeldBack;
+bool IsKeyDown(UINT message) {
+    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
 }
 
-// Takes out the message at a position; the later ones move up one place.
-static void RemoveAt(int position) {
-    if (position == 0) {
-        first = (first + 1) % kQueueSize;
-    } else {
-        for (int i = position + 1; i < queued; ++i) {
-            At(i - 1) = At(i);
+// Queues a key message; a repeat joins a repeat of the same key that is the
+// newest input still queued, while its text has room.
+void QueueKey(const MSG& message) {
+    if (IsKeyDown(message.message) && (message.lParam & kKeyWasDown) && input.count > 0) {
+        Queued& newest = input.At(input.count - 1);
+        MSG& last = newest.message;
+        if (last.message == message.message && last.hwnd == message.hwnd &&
+            last.wParam == message.wParam && (last.lParam & kKeyWasDown) &&
+            (last.lParam & kKeyRepeatCount) < kKeyRepeatCount &&
+            std::strlen(newest.text) + 4 < sizeof newest.text) {
+            last.lParam += 1;
+            return;
         }
     }
-    --queued;
+    input.Push(message);
 }
 
+// Appends the text SDL made of a key press to the newest queued press, or
+// posts it as characters when there is none (text from an input method).
+void AttachText(const char* text);
+
 // The range 0..0 means every message.
-static bool InRange(UINT message, UINT filterMin, UINT filterMax) {
+bool InRange(UINT message, UINT filterMin, UINT filterMax) {
     return (filterMin == 0 && filterMax == 0) || (message >= filterMin && message <= filterMax);
 }
 
-static bool Matches(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
+bool Matches(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
     return (!window || message.hwnd == window) && InRange(message.message, filterMin, filterMax);
 }
 
 // The message for a key press or release: WM_SYS* while Alt is held.
-static MSG KeyMessage(PlatformWindow* window, const SDL_KeyboardEvent& key) {
+MSG KeyMessage(PlatformWindow* window, const SDL_KeyboardEvent& key) {
     bool down = key.type == SDL_KEYDOWN;
     bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-    LPARAM flags = kKeyRepeatCount;
+    LPARAM flags = 1; // the repeat count
     if (alt) {
         flags |= kKeyAltHeld;
     }
@@ -99,12 +163,12 @@ static MSG KeyMessage(PlatformWindow* window, const SDL_KeyboardEvent& key) {
         flags |= kKeyReleased;
     }
     UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-    return MessageRecord(window, message, (WPARAM)SdlVirtualKey(key.keysym.sym), flags);
+    return MessageRecord(window, message, (WPARAM)SdlVirtualKey(key.keysym), flags);
 }
 
-// Turns an SDL event into a message for our window; false for events that
-// mean nothing to the program.
-static bool MessageFromEvent(const SDL_Event& event, MSG* message) {
+// Turns a window or quit event into a message for our window; false for
+// events that mean nothing to the program.
+bool MessageFromEvent(const SDL_Event& event, MSG* message) {
     PlatformWindow* window = nullptr;
     switch (event.type) {
     case SDL_WINDOWEVENT:
@@ -141,63 +205,57 @@ static bool MessageFromEvent(const SDL_Event& event, MSG* message) {
         }
         *message = MessageRecord(window, WM_CLOSE, 0, 0);
         return true;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        window = event.key.windowID ? SdlWindowById(event.key.windowID) : SdlOnlyWindow();
-        if (!window) {
-            return false;
-        }
-        *message = KeyMessage(window, event.key);
-        return true;
     }
     return false;
 }
 
-BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlag) {
-    if (!message) {
-        return FALSE;
-    }
-    bool remove = (removeFlag & PM_REMOVE) != 0;
-    for (int i = 0; i < queued; ++i) {
-        if (Matches(At(i), window, filterMin, filterMax)) {
-            *message = At(i);
-            if (remove) {
-                RemoveAt(i);
-            }
-            return TRUE;
-        }
-    }
-    // The quit request belongs to no window and passes every window filter.
-    if (quitPosted && InRange(WM_QUIT, filterMin, filterMax)) {
-        *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)quitCode, 0);
-        if (remove) {
-            quitPosted = false;
-        }
-        return TRUE;
-    }
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        return FALSE;
-    }
+// Moves the window system's events out of SDL's queue into ours: window
+// events first, ahead of any keys, then keys with their text while the
+// input ring has room. Drops every other kind of event.
+void TakeEvents() {
+    SDL_PumpEvents();
     SDL_Event event;
-    while (RoomToPoll() && SDL_PollEvent(&event)) {
+    while (posted.Free() > kPostedHeldBack &&
+           (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1 ||
+            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1)) {
         MSG made;
-        if (!MessageFromEvent(event, &made)) {
+        if (MessageFromEvent(event, &made)) {
+            Post(made);
+        }
+    }
+    while (!input.Full() &&
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_TEXTINPUT) == 1) {
+        if (event.type == SDL_TEXTINPUT) {
+            AttachText(event.text.text);
             continue;
         }
-        if (Matches(made, window, filterMin, filterMax)) {
-            if (!remove) {
-                Post(made);
-            }
-            *message = made;
-            return TRUE;
+        if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) {
+            continue; // text being composed
         }
-        Post(made);
+        PlatformWindow* window =
+            event.key.windowID ? SdlWindowById(event.key.windowID) : SdlOnlyWindow();
+        if (window) {
+            QueueKey(KeyMessage(window, event.key));
+        }
     }
-    return FALSE;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_QUIT - 1);
+    SDL_FlushEvents(SDL_QUIT + 1, SDL_WINDOWEVENT - 1);
+    SDL_FlushEvents(SDL_WINDOWEVENT + 1, SDL_KEYDOWN - 1);
+    SDL_FlushEvents(SDL_TEXTINPUT + 1, SDL_LASTEVENT);
+}
+
+// The first message of a ring that passes the filters, or -1.
+template <int Size> int FirstMatch(Ring<Size>& ring, HWND window, UINT filterMin, UINT filterMax) {
+    for (int i = 0; i < ring.count; ++i) {
+        if (Matches(ring.At(i).message, window, filterMin, filterMax)) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 // Appends the code points of a UTF-8 text as WM_CHAR messages.
-static void PostCharacters(HWND window, const char* text) {
+void PostCharacters(HWND window, const char* text, LPARAM lParam) {
     const unsigned char* at = reinterpret_cast<const unsigned char*>(text);
     while (*at) {
         unsigned int c = *at++;
@@ -206,26 +264,67 @@ static void PostCharacters(HWND window, const char* text) {
         for (; more > 0 && (*at & 0xC0) == 0x80; --more) {
             c = (c << 6) | (*at++ & 0x3F);
         }
-        Post(MessageRecord(window, WM_CHAR, (WPARAM)c, 0));
+        Post(MessageRecord(window, WM_CHAR, (WPARAM)c, lParam));
     }
 }
 
-// Takes the text SDL made of the key press just taken, if it is next in
-// SDL's queue (SDL queues it right behind the key event). Empty when none.
-static bool TakeTypedText(SDL_TextInputEvent* text) {
-    SDL_Event next;
-    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
-        next.type != SDL_TEXTINPUT) {
-        return false;
+void AttachText(const char* text) {
+    if (input.count > 0) {
+        Queued& newest = input.At(input.count - 1);
+        size_t used = std::strlen(newest.text);
+        if (IsKeyDown(newest.message.message) && used + std::strlen(text) < sizeof newest.text) {
+            std::strcpy(newest.text + used, text);
+            return;
+        }
     }
-    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-    *text = next.text;
-    return true;
+    PlatformWindow* window = SdlOnlyWindow();
+    if (window) {
+        PostCharacters(window, text, 1);
+    }
 }
 
-// Queues WM_CHAR for a key-down that types a character: Backspace, Tab,
-// Enter and Escape their control codes, other keys the text they type on the
-// user's layout. Call it right after the key message was taken.
+} // namespace
+
+BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlag) {
+    if (!message) {
+        return FALSE;
+    }
+    bool remove = (removeFlag & PM_REMOVE) != 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        TakeEvents();
+    }
+    int at = FirstMatch(posted, window, filterMin, filterMax);
+    if (at >= 0) {
+        *message = posted.At(at).message;
+        if (remove) {
+            posted.RemoveAt(at);
+        }
+        return TRUE;
+    }
+    // The quit request belongs to no window and passes every filter.
+    if (quitPosted) {
+        *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)quitCode, 0);
+        if (remove) {
+            quitPosted = false;
+        }
+        return TRUE;
+    }
+    at = FirstMatch(input, window, filterMin, filterMax);
+    if (at >= 0) {
+        *message = input.At(at).message;
+        if (remove) {
+            lastKey = input.At(at);
+            input.RemoveAt(at);
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Posts WM_CHAR for a key press that types a character: Backspace, Tab,
+// Enter and Escape their control codes, other keys the text they typed on
+// the user's layout (kept with the key message since it was read). Answers
+// non-zero for every key message, as Win32 does.
 BOOL TranslateMessage(const MSG* message) {
     if (!message) {
         return FALSE;
@@ -233,13 +332,7 @@ BOOL TranslateMessage(const MSG* message) {
     switch (message->message) {
     case WM_KEYDOWN:
         break;
-    case WM_SYSKEYDOWN: {
-        SDL_TextInputEvent ignored; // Alt combinations type nothing here
-        if (SDL_WasInit(SDL_INIT_VIDEO)) {
-            TakeTypedText(&ignored);
-        }
-        return TRUE;
-    }
+    case WM_SYSKEYDOWN: // Alt combinations type nothing here
     case WM_KEYUP:
     case WM_SYSKEYUP:
         return TRUE;
@@ -254,9 +347,11 @@ BOOL TranslateMessage(const MSG* message) {
         Post(MessageRecord(message->hwnd, WM_CHAR, message->wParam, message->lParam));
         return TRUE;
     }
-    SDL_TextInputEvent text;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && TakeTypedText(&text)) {
-        PostCharacters(message->hwnd, text.text);
+    const MSG& last = lastKey.message;
+    if (last.message == message->message && last.hwnd == message->hwnd &&
+        last.wParam == message->wParam && last.lParam == message->lParam) {
+        PostCharacters(message->hwnd, lastKey.text, message->lParam);
+        lastKey = Queued{};
     }
     return TRUE;
 }
@@ -308,11 +403,9 @@ void SdlPostMessage(const MSG& message) {
 }
 
 void SdlForgetMessages(HWND window) {
-    int kept = 0;
-    for (int i = 0; i < queued; ++i) {
-        if (At(i).hwnd != window) {
-            At(kept++) = At(i);
-        }
+    posted.Forget(window);
+    input.Forget(window);
+    if (lastKey.message.hwnd == window) {
+        lastKey = Queued{};
     }
-    queued = kept;
 }

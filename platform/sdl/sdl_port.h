@@ -50,9 +50,10 @@ bool SdlMakeNativeWindow(PlatformWindow* window);
 // Unloads OpenGL if a pixel format loaded it; called as SDL video stops.
 void SdlUnloadGl();
 // Our virtual-key code for an SDL key (keys.h): letters and digits by the
-// character the key types on the user's layout.
-int SdlVirtualKey(SDL_Keycode key);
+// character the key types on the user's layout; on a layout without Latin
+// letters, the letter keys by their place on a US keyboard.
+int SdlVirtualKey(const SDL_Keysym& key);
 // Drops queued messages of a window that is going away.
 void SdlForgetMessages(HWND window);
-// Queues a message behind those already waiting, as if an event had made it.
+// Posts a message behind those already posted, as if an event had made it.
 void SdlPostMessage(const MSG& message);

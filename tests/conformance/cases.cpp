@@ -5,6 +5,7 @@
 // do it is listed in known_differences.cpp, nowhere else.
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -214,22 +215,24 @@ bool IsKeyMessage(UINT message) {
 
 // ---- the cases ----
 
-void CreateSendsSize() {
+void SizeBeforeShown() {
     received.clear();
     HWND window = OpenWindow(false);
     Expect(window != nullptr, "CreateWindowExA made a window");
-    std::vector<Received> during = received;
+    for (const Received& r : received) {
+        Expect(r.message != WM_ACTIVATE,
+               "no WM_ACTIVATE while the window is hidden: " + Describe(received));
+    }
+    ShowWindow(window, SW_SHOW);
     bool size = false;
-    for (const Received& r : during) {
-        Expect(r.sent, "only sent messages during creation: " + Describe(during));
-        Expect(r.message != WM_ACTIVATE, "no WM_ACTIVATE for a hidden window: " + Describe(during));
-        if (r.message == WM_SIZE) {
+    for (const Received& r : received) {
+        if (r.message == WM_SIZE && r.sent) {
             size = true;
             Expect(LOWORD(r.lParam) == kClientWidth && HIWORD(r.lParam) == kClientHeight,
-                   "WM_SIZE gives the client size: " + Describe(during));
+                   "WM_SIZE gives the client size: " + Describe(received));
         }
     }
-    Expect(size, "WM_SIZE sent during CreateWindowExA: " + Describe(during));
+    Expect(size, "WM_SIZE sent by the time ShowWindow returns: " + Describe(received));
     Close(window);
 }
 
@@ -332,7 +335,8 @@ void CloseAheadOfInput() {
     HWND window = OpenWindow();
     Drain();
     const int presses = 300;
-    if (!Ask("burst " + std::to_string(presses)) || !Ask("close")) {
+    // The pause lets the window system deliver every key before the close.
+    if (!Ask("burst " + std::to_string(presses)) || !Ask("wait 300") || !Ask("close")) {
         return Skip("the driver cannot type or close");
     }
     received.clear();
@@ -359,16 +363,33 @@ void CloseAheadOfInput() {
         heard = heard || r.message == WM_CLOSE;
     }
     Expect(heard, "handling it brings WM_CLOSE to the procedure");
-    int downs = 0;
+    // Counted by repeat count: SDL on X11 takes presses that follow their
+    // release at once for auto-repeat, which then come combined.
+    long downs = 0;
     for (const MSG& m : Drain(1500)) {
-        downs += IsKey(m, WM_KEYDOWN, 'X');
+        downs += IsKey(m, WM_KEYDOWN, 'X') ? (long)(m.lParam & kRepeatCount) : 0;
     }
     Expect(downs == presses, "every key press is still taken afterwards: " +
                                  std::to_string(downs) + " of " + std::to_string(presses));
     Close(window);
 }
 
-void TranslateResult() {
+void TranslateOtherMessages() {
+    HWND window = OpenWindow();
+    Drain();
+    for (UINT message : {(UINT)WM_CHAR, (UINT)WM_SIZE, (UINT)WM_NULL}) {
+        MSG m = {};
+        m.hwnd = window;
+        m.message = message;
+        m.wParam = message == WM_CHAR ? 'a' : 0;
+        m.lParam = 1;
+        Expect(TranslateMessage(&m) == 0, "TranslateMessage(" + Name(message) + ") answers zero");
+    }
+    Drain();
+    Close(window);
+}
+
+void TranslateKeyMessages() {
     HWND window = OpenWindow();
     Drain();
     const LPARAM rightDown = 1 | (0x4D << 16) | (1 << 24);
@@ -381,8 +402,7 @@ void TranslateResult() {
     } const cases[] = {
         {WM_KEYDOWN, VK_RIGHT, rightDown, true},
         {WM_KEYUP, 'A', aUp, true},
-        {WM_CHAR, 'a', 1, false},
-        {WM_SIZE, 0, MAKELPARAM(10, 10), false},
+        {WM_SYSKEYUP, VK_RIGHT, rightDown | kWasDown | kReleased, true},
     };
     for (const auto& c : cases) {
         MSG message = {};
@@ -512,17 +532,17 @@ bool Down(int key) {
     return GetAsyncKeyState(key) < 0;
 }
 
-void AsyncKeyStateLayouts() {
+// Where VK 'Z' and VK 'A' are on a layout, named by the US key in that place.
+struct Layout {
+    const char* layout;
+    const char* z;
+    const char* a;
+};
+
+void CheckLayouts(std::initializer_list<Layout> layouts) {
     HWND window = OpenWindow();
     Drain();
-    // Where VK 'Z' and VK 'A' are, named by the US key in that place.
-    struct {
-        const char* layout;
-        const char* z;
-        const char* a;
-    } const layouts[] = {
-        {"us", "@Z", "@A"}, {"fr", "@W", "@Q"}, {"de", "@Y", "@A"}, {"ru", "@Z", "@A"}};
-    for (const auto& l : layouts) {
+    for (const Layout& l : layouts) {
         if (!Ask(std::string("layout ") + l.layout)) {
             return Skip("the driver cannot change the keyboard layout");
         }
@@ -553,6 +573,14 @@ void AsyncKeyStateLayouts() {
     }
     Ask("layout us");
     Close(window);
+}
+
+void AsyncKeyStateLayouts() {
+    CheckLayouts({{"us", "@Z", "@A"}, {"fr", "@W", "@Q"}, {"de", "@Y", "@A"}});
+}
+
+void AsyncKeyStateNonLatinLayout() {
+    CheckLayouts({{"ru", "@Z", "@A"}});
 }
 
 void FocusElsewhere() {
@@ -597,10 +625,11 @@ void MessageBoxWaits() {
 } // namespace
 
 const Case kCases[] = {
-    {"create_sends_size",
-     "CreateWindowExA sends WM_SIZE with the client size before it returns; a window "
-     "made without WS_VISIBLE gets no WM_ACTIVATE",
-     CreateSendsSize},
+    {"size_before_shown",
+     "The window procedure has been sent WM_SIZE with the client size by the time the first "
+     "ShowWindow returns (documentation silent; Wine sends it from that ShowWindow, our ports "
+     "from CreateWindowExA); a window made without WS_VISIBLE gets no WM_ACTIVATE",
+     SizeBeforeShown},
     {"show_activates",
      "ShowWindow(SW_SHOW) of a hidden window sends WM_ACTIVATE (active, not minimised) before it "
      "returns and answers 0, the window having been hidden; once visible it answers non-zero",
@@ -622,10 +651,14 @@ const Case kCases[] = {
      "A close request from the window system is a posted message (Wine posts WM_SYSCOMMAND "
      "SC_CLOSE), so it is retrieved ahead of key input queued before it; the keys stay queued",
      CloseAheadOfInput},
-    {"translate_result",
+    {"translate_key_messages",
      "TranslateMessage answers non-zero for WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP "
-     "whether or not a character results, zero for any other message",
-     TranslateResult},
+     "whether or not a character results",
+     TranslateKeyMessages},
+    {"translate_other_messages",
+     "TranslateMessage answers zero for any other message (WM_CHAR, WM_SIZE, WM_NULL): no "
+     "character message is posted",
+     TranslateOtherMessages},
     {"char_follows_its_key",
      "The WM_CHAR that TranslateMessage posts is the next message retrieved, ahead of the key's "
      "WM_KEYUP and later keys (posted messages come before input)",
@@ -645,9 +678,13 @@ const Case kCases[] = {
      SyscommandLowBits},
     {"async_key_state_layouts",
      "Letter virtual keys follow the layout: 'Z' and 'A' are the keys labelled Z and A where the "
-     "layout has Latin letters (AZERTY, QWERTZ), the keys in the US places where it has none "
-     "(Russian); the arrows are the arrows; GetAsyncKeyState and WM_KEYDOWN agree",
+     "layout has Latin letters (US, AZERTY, QWERTZ); the arrows are the arrows; "
+     "GetAsyncKeyState and WM_KEYDOWN agree",
      AsyncKeyStateLayouts},
+    {"async_key_state_non_latin_layout",
+     "On a layout without Latin letters (Russian) 'Z' and 'A' are the keys in the US places of "
+     "Z and A, in GetAsyncKeyState and WM_KEYDOWN alike",
+     AsyncKeyStateNonLatinLayout},
     {"focus_elsewhere",
      "GetFocus answers the window of this thread that has the keyboard, null while another "
      "program's window has it",

@@ -9,6 +9,15 @@ const KnownDifference kKnownDifferences[] = {
     {"wine", "key_repeat_coalesces",
      "Wine 8 queues one WM_KEYDOWN per repeat, each with count 1, however slowly the program "
      "reads"},
+    {"wine", "translate_other_messages",
+     "Wine 8 answers non-zero for WM_CHAR (it hands messages other than key messages to its "
+     "input-method translation); the documentation says zero"},
+    {"wine", "async_key_state_non_latin_layout",
+     "under Wine 8 with the X layout switched to Russian, the keys in the US places of Z and A "
+     "report neither 'Z' nor 'A'"},
+    {"wine", "async_key_state_is_global",
+     "Wine learns of keys only from the X events of its own windows, so a key held in another "
+     "X client's window is up for it"},
     {"sdl-x11", "async_key_state_is_global",
      "SDL tracks keys only while its window has the focus; X11 offers no global key state "
      "without grabbing the keyboard (the camera counts keys only while GetFocus is ours)"},

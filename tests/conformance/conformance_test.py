@@ -1,0 +1,372 @@
+#!/usr/bin/env python3
+"""conformance_test.py PORT -- runs the conformance program on a window
+system of its own and answers its requests (see conformance.h): keys,
+layouts, focus, the window system's close request, dismissing a box.
+
+PORT is one of
+  sdl-x11      $VELTMOOR_CONFORMANCE (the SDL build) on an Xvfb with openbox;
+               keys through xdotool, layouts through setxkbmap
+  sdl-wayland  the same program in a headless sway, as nobody when run as
+               root; keys through wtype (no layouts: wtype brings its own)
+  wine         conformance.exe from $VELTMOOR_WINDOWS_BUILD under Wine
+               ($WINEPREFIX, a prepared prefix) on an Xvfb with openbox
+$VELTMOOR_BARE names a program whose window takes the keyboard for "focus
+elsewhere" (the bare SDL window). The program's output is echoed; the exit
+code is the program's. Further arguments name cases to run.
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "e2e"))
+sys.path.insert(0, os.path.join(here, "..", "wayland"))
+
+from xsession import XConnection, XServer  # noqa: E402
+
+TITLE = "conformance"
+# X keycodes (evdev) of the keys in the places of these US letters.
+US_PLACES = {"Q": 24, "W": 25, "Y": 29, "A": 38, "Z": 52}
+
+
+class Driver:
+    """What every window system's driver shares: the answers to wait and to
+    the box requests; the rest is the window system's own."""
+
+    def __init__(self):
+        self.box_dismissed = False
+        self.box_thread = None
+
+    def answer(self, request):
+        verb, _, rest = request.partition(" ")
+        args = rest.split()
+        if verb == "wait":
+            time.sleep(int(args[0]) / 1000)
+            return True
+        if verb == "dismiss":
+            if not self.can_dismiss():
+                return False
+            self.box_dismissed = False
+            self.box_thread = threading.Thread(target=self.dismiss_box, daemon=True)
+            self.box_thread.start()
+            return True
+        if verb == "box":
+            if self.box_thread:
+                self.box_thread.join(timeout=20)
+            return self.box_dismissed
+        handler = getattr(self, "do_" + verb, None)
+        return bool(handler and handler(*args))
+
+    def can_dismiss(self):
+        return True
+
+    def dismiss_box(self):
+        """Waits for the box, lets half a second pass, presses Return."""
+        if self.find_box(timeout=15):
+            time.sleep(0.5)
+            self.box_dismissed = True
+            self.confirm_box()
+
+
+class XDriver(Driver):
+    """Xvfb with openbox; the program's window found by its title."""
+
+    def __init__(self, server, bare):
+        super().__init__()
+        self.server = server
+        self.x = XConnection(server.display)
+        self.bare = bare
+        self.other = None
+        self.focus_ours = True
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool"] + list(args), env=self.server.env(),
+                              capture_output=True, timeout=60).stdout
+
+    def window(self, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % TITLE).split()
+            if found:
+                return int(found[-1])
+            time.sleep(0.02)
+        return None
+
+    def focus(self):
+        window = self.window()
+        if window and self.focus_ours:
+            self.xdotool("windowactivate", "--sync", str(window))
+            self.xdotool("windowfocus", "--sync", str(window))
+
+    @staticmethod
+    def key(name):
+        if name.startswith("@"):
+            return str(US_PLACES[name[1:]])
+        return name
+
+    def do_type(self, *keys):
+        self.focus()
+        self.xdotool("key", "--clearmodifiers", *[self.key(k) for k in keys])
+        return True
+
+    def do_press(self, key):
+        self.focus()
+        self.xdotool("keydown", self.key(key))
+        return True
+
+    def do_release(self, key):
+        self.xdotool("keyup", self.key(key))
+        return True
+
+    def do_burst(self, count):
+        self.focus()
+        self.xdotool("key", "--delay", "0", *(["x"] * int(count)))
+        return True
+
+    def do_close(self):
+        window = self.window()
+        if window:
+            self.x.request_close(window)
+        return window is not None
+
+    def do_layout(self, name):
+        return subprocess.run(["setxkbmap", "-display", self.server.display, name],
+                              capture_output=True, timeout=30).returncode == 0
+
+    def do_focus(self, where):
+        if where == "back":
+            self.focus_ours = True
+            self.focus()
+            return True
+        if not self.bare:
+            return False
+        if not self.other:
+            self.other = subprocess.Popen([self.bare], env=self.server.env(),
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            found = self.xdotool("search", "--onlyvisible", "--name", "^bare window$").split()
+            if found:
+                self.xdotool("windowactivate", "--sync", found[0])
+                self.xdotool("windowfocus", "--sync", found[0])
+                self.focus_ours = False
+                return True
+            time.sleep(0.05)
+        return False
+
+    def find_box(self, timeout):
+        """The box: the active window, once it has our title (SDL's boxes
+        name themselves with _NET_WM_NAME only, so xdotool's search misses
+        them)."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            active = self.xdotool("getactivewindow").strip()
+            if active:
+                names = subprocess.run(["xprop", "-id", active, "_NET_WM_NAME", "WM_NAME"],
+                                       env=self.server.env(), capture_output=True,
+                                       timeout=10).stdout.decode("utf-8", "replace")
+                if '"%s"' % TITLE in names:
+                    self.box = active
+                    return True
+            time.sleep(0.05)
+        return False
+
+    def confirm_box(self):
+        self.xdotool("key", "Return")
+
+    def close(self):
+        if self.other:
+            self.other.kill()
+            self.other.wait()
+        self.x.close()
+
+
+class SwayDriver(Driver):
+    """A headless sway; keys through wtype as a virtual keyboard."""
+
+    def __init__(self, sway, bare):
+        super().__init__()
+        self.sway = sway
+        self.bare = bare
+        self.held = {}
+        self.other = None
+
+    def wtype(self, *args):
+        self.sway.run("wtype", *args, timeout=120)
+        return True
+
+    def do_type(self, *keys):
+        return self.wtype(*[a for k in keys for a in ("-k", k)])
+
+    def do_press(self, key):
+        # One virtual keyboard holds the key until released.
+        from wayland_session import as_user
+        self.held[key] = subprocess.Popen(as_user(["wtype", "-P", key, "-s", "600000"]),
+                                          env=self.sway.client_env())
+        time.sleep(0.2)
+        return True
+
+    def do_release(self, key):
+        holder = self.held.pop(key, None)
+        if holder:
+            holder.terminate()
+            holder.wait()
+        self.wtype("-p", key)
+        return True
+
+    def do_burst(self, count):
+        return self.wtype(*(["-k", "x"] * int(count)))
+
+    def do_close(self):
+        self.sway.run("swaymsg", '[title="^%s$"]' % TITLE, "kill")
+        return True
+
+    def do_focus(self, where):
+        if where == "back":
+            self.sway.run("swaymsg", '[title="^%s$"]' % TITLE, "focus")
+            return True
+        if not self.bare:
+            return False
+        from wayland_session import as_user
+        if not self.other:
+            self.other = subprocess.Popen(as_user([self.bare]), env=self.sway.client_env(),
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            if any(w.get("name") == "bare window" for w in self.sway.windows()):
+                self.sway.run("swaymsg", '[title="^bare window$"]', "focus")
+                return True
+            time.sleep(0.05)
+        return False
+
+    def can_dismiss(self):
+        # SDL draws a Wayland box with zenity; without it there is no box.
+        return shutil.which("zenity") is not None
+
+    def find_box(self, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if any(w.get("name") == TITLE for w in self.sway.windows()):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def confirm_box(self):
+        self.wtype("-k", "Return")
+
+    def close(self):
+        for holder in self.held.values():
+            holder.kill()
+        if self.other:
+            self.other.kill()
+            self.other.wait()
+
+
+def converse(argv, cwd, env, driver):
+    """Runs the program, answering each request line; returns its exit code."""
+    process = subprocess.Popen(argv, cwd=cwd, env=env, stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=sys.stderr)
+    try:
+        for raw in process.stdout:
+            line = raw.decode("utf-8", "replace").rstrip("\r\n")
+            if line.startswith("? "):
+                ok = driver.answer(line[2:])
+                if not line.startswith("? wait"):
+                    print("  %s -> %s" % (line[2:], "ok" if ok else "no"), flush=True)
+                process.stdin.write(b"ok\n" if ok else b"no\n")
+                process.stdin.flush()
+            else:
+                print(line, flush=True)
+        return process.wait(timeout=60)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def start_openbox(server):
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=server.env(),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 10
+    while subprocess.run(["wmctrl", "-m"], env=server.env(), capture_output=True,
+                         timeout=10).returncode != 0:
+        if time.monotonic() > deadline:
+            raise RuntimeError("openbox did not start")
+        time.sleep(0.05)
+    return manager
+
+
+def run_x(port, cases):
+    with XServer() as server:
+        manager = start_openbox(server)
+        driver = XDriver(server, os.environ.get("VELTMOOR_BARE", ""))
+        try:
+            if port == "wine":
+                found = glob.glob(os.path.join(os.environ.get("VELTMOOR_WINDOWS_BUILD", ""),
+                                               "tests", "conformance", "conformance.exe"))
+                if not found:
+                    sys.exit("no conformance.exe in $VELTMOOR_WINDOWS_BUILD/tests/conformance")
+                env = server.env(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+                argv = ["wine", found[0], port] + cases
+            else:
+                env = server.env()
+                argv = [os.environ["VELTMOOR_CONFORMANCE"], port] + cases
+            return converse(argv, None, env, driver)
+        finally:
+            driver.close()
+            manager.terminate()
+            manager.wait()
+
+
+def run_sway(cases):
+    from wayland_session import Folder, Sway, as_user
+
+    class ProgramFolder(Folder):
+        """Folder's layout for programs that need no images."""
+
+        def __init__(self, programs):
+            self.root = tempfile.mkdtemp(prefix="veltmoor-conformance-")
+            os.chmod(self.root, 0o755)
+            self.app = os.path.join(self.root, "app")
+            os.mkdir(self.app, 0o755)
+            for program in programs:
+                shutil.copy(program, self.app)
+                os.chmod(os.path.join(self.app, os.path.basename(program)), 0o755)
+            self.runtimes = 0
+            self.runtime = self.new_runtime()
+
+    program = os.environ["VELTMOOR_CONFORMANCE"]
+    bare = os.environ.get("VELTMOOR_BARE", "")
+    folder = ProgramFolder([program] + ([bare] if bare else []))
+    sway = None
+    driver = None
+    try:
+        sway = Sway(folder)
+        copied = lambda path: os.path.join(folder.app, os.path.basename(path))
+        driver = SwayDriver(sway, copied(bare) if bare else "")
+        return converse(as_user([copied(program), "sdl-wayland"] + cases), folder.app,
+                        sway.client_env(SDL_VIDEODRIVER="wayland"), driver)
+    finally:
+        if driver:
+            driver.close()
+        if sway:
+            sway.close()
+        folder.close()
+
+
+def main():
+    if len(sys.argv) < 2 or sys.argv[1] not in ("sdl-x11", "sdl-wayland", "wine"):
+        sys.exit("usage: conformance_test.py sdl-x11|sdl-wayland|wine [CASE...]")
+    port, cases = sys.argv[1], sys.argv[2:]
+    return run_sway(cases) if port == "sdl-wayland" else run_x(port, cases)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
