@@ -37,8 +37,10 @@ target_link_libraries(scene PUBLIC texture)
 add_library(shell STATIC shell/main_loop.cpp shell/window.cpp shell/window_proc.cpp)
 target_include_directories(shell PUBLIC ${CMAKE_SOURCE_DIR})
 
-# The scene's OpenGL 1.1 and GLU calls on WebGL 2.
-add_library(web_gl STATIC platform/web/clear_only_gl.cpp)
+# The scene's OpenGL 1.1 and GLU calls: our renderer, on WebGL 2.
+add_library(web_gl STATIC
+  renderer/matrix.cpp renderer/state.cpp renderer/immediate.cpp renderer/shader.cpp
+  renderer/quadric.cpp renderer/gles_webgl.cpp)
 target_include_directories(web_gl PUBLIC ${CMAKE_SOURCE_DIR})
 
 # The port, but for its pace, which the shipped and the test build each add.
@@ -88,7 +90,7 @@ web_site(veltmoor-test test-site tests/web/frame_gate.cpp tests/web/frame_gate.j
 add_executable(veltmoor-conformance
   tests/conformance/cases.cpp tests/conformance/runner.cpp tests/conformance/known_differences.cpp
   tests/web/conformance_driver.cpp platform/web/web_pace.cpp)
-target_link_libraries(veltmoor-conformance PRIVATE platform_web)
+target_link_libraries(veltmoor-conformance PRIVATE platform_web web_gl)
 target_link_options(veltmoor-conformance PRIVATE ${web_options}
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/web/conformance_page.js")
 set_target_properties(veltmoor-conformance PROPERTIES OUTPUT_NAME veltmoor

@@ -12,6 +12,7 @@
 // whole frames.
 
 #include "platform/web/web_port.h"
+#include "renderer/renderer.h"
 
 HDC GetDC(HWND handle) {
     HWND__* window = WebWindowOf(handle);
@@ -60,6 +61,7 @@ BOOL SwapBuffers(HDC device) {
     if (!WindowOfDevice(device) || !web.context) {
         return FALSE;
     }
+    RendererFlush();
     WebFrameDone();
     web.yieldedSinceLastPeek = true;
     return TRUE;

@@ -27,6 +27,15 @@ std::string Beside(const std::string& shot, const char* suffix) {
     return shot.substr(0, shot.rfind('.')) + suffix;
 }
 
+// Writes a picture, in place of an older one (WritePng makes only new files).
+void Replace(const std::string& path, const RgbImage& image) {
+    std::string error;
+    std::remove(path.c_str());
+    if (!WritePng(path, image, &error)) {
+        std::fprintf(stderr, "web-frame-match: %s\n", error.c_str());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,10 +72,9 @@ int main(int argc, char** argv) {
                 "largest difference %d\n",
                 frame, comparison.differingPixels, share, 100.0 * kBrowserDifferingShare,
                 kChannelTolerance, comparison.largestDifference);
-    WritePng(Beside(shotPath, ".desktop.png"), desktop, &error);
-    if (WritePng(Beside(shotPath, ".diff.png"), DifferenceImage(shot, desktop), &error)) {
-        std::printf("difference: %s (differing pixels in red)\n",
-                    Beside(shotPath, ".diff.png").c_str());
-    }
+    Replace(Beside(shotPath, ".desktop.png"), desktop);
+    Replace(Beside(shotPath, ".diff.png"), DifferenceImage(shot, desktop));
+    std::printf("difference: %s (differing pixels in red)\n",
+                Beside(shotPath, ".diff.png").c_str());
     return ImagesMatch(comparison, desktop, kBrowserDifferingShare) ? 0 : 1;
 }
