@@ -4,10 +4,12 @@
 // against Mesa: at most 1 % of the pixels differ by more than 8 of 255.
 //
 // Usage: web-frame-match SHOT.png IMAGE_DIR FRAME
+//        web-frame-match SHOT.png --reference REFERENCE.png
 // Renders frames 1 .. FRAME with the images of IMAGE_DIR and compares the
-// last with SHOT; writes SHOT.diff.png (differing pixels in red) and
-// SHOT.desktop.png beside the shot. Exit 0 when it matches, 1 when not, 2 on
-// a usage or file error.
+// last with SHOT (or compares SHOT with a picture made elsewhere, such as
+// the renderer's own frame on the desktop); writes SHOT.diff.png (differing
+// pixels in red) and SHOT.desktop.png beside the shot. Exit 0 when it
+// matches, 1 when not, 2 on a usage or file error.
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,8 +46,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string shotPath = argv[1];
-    const int frame = std::atoi(argv[3]);
-    if (frame < 1) {
+    const bool given = std::string(argv[2]) == "--reference";
+    const int frame = given ? 0 : std::atoi(argv[3]);
+    if (!given && frame < 1) {
         std::fprintf(stderr, "web-frame-match: frame %s is not a frame number\n", argv[3]);
         return 2;
     }
@@ -61,16 +64,29 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    StartHeadlessScene(argv[2], kWidth, kHeight);
-    RunFrames(1, frame);
-    RgbImage desktop = FromBottomRowFirst(ReadColorBuffer(kWidth, kHeight), kWidth, kHeight);
-    StopHeadlessScene();
+    RgbImage desktop;
+    if (given) {
+        if (!ReadPng(argv[3], &desktop, &error)) {
+            std::fprintf(stderr, "web-frame-match: %s\n", error.c_str());
+            return 2;
+        }
+    } else {
+        StartHeadlessScene(argv[2], kWidth, kHeight);
+        RunFrames(1, frame);
+        desktop = FromBottomRowFirst(ReadColorBuffer(kWidth, kHeight), kWidth, kHeight);
+        StopHeadlessScene();
+    }
 
+    if (desktop.width != kWidth || desktop.height != kHeight) {
+        std::fprintf(stderr, "web-frame-match: the reference is not %d x %d\n", kWidth, kHeight);
+        return 2;
+    }
     ImageComparison comparison = CompareImages(shot, desktop);
     const double share = 100.0 * comparison.differingPixels / ((double)kWidth * kHeight);
-    std::printf("frame %d: %ld pixels (%.4f%%, allowed %.4f%%) differ by more than %d, "
+    std::printf("%s: %ld pixels (%.4f%%, allowed %.4f%%) differ by more than %d, "
                 "largest difference %d\n",
-                frame, comparison.differingPixels, share, 100.0 * kBrowserDifferingShare,
+                given ? argv[3] : ("frame " + std::to_string(frame)).c_str(),
+                comparison.differingPixels, share, 100.0 * kBrowserDifferingShare,
                 kChannelTolerance, comparison.largestDifference);
     Replace(Beside(shotPath, ".desktop.png"), desktop);
     Replace(Beside(shotPath, ".diff.png"), DifferenceImage(shot, desktop));

@@ -130,20 +130,33 @@ async function frameWithKey(browser, url, key, first, last) {
     return shot;
 }
 
-// Shows a shot of the browser's canvas beside the desktop's frame (Mesa,
-// headless) through web-frame-match; the pictures stay in the output folder.
-function matchDesktop(shot, imageDir, frame, name) {
+// Compares a shot of the browser's canvas with the desktop's frame: drawn
+// by Mesa headless from the images of imageDir, or a picture made before
+// (reference). The pictures stay in the output folder.
+function matchDesktop(shot, name, {imageDir, frame, reference}) {
     const out = process.env.VELTMOOR_WEB_OUTPUT || fs.mkdtempSync(path.join(os.tmpdir(), 'vw-'));
     fs.mkdirSync(out, {recursive: true});
     const file = path.join(out, `${name}.png`);
     fs.writeFileSync(file, shot);
+    const args = reference ? [file, '--reference', reference] : [file, imageDir, String(frame)];
     try {
-        const report = execFileSync(process.env.VELTMOOR_WEB_FRAME_MATCH,
-                                    [file, imageDir, String(frame)], {encoding: 'utf8'});
-        console.log(report.trim());
+        console.log(execFileSync(process.env.VELTMOOR_WEB_FRAME_MATCH, args,
+                                 {encoding: 'utf8'}).trim());
     } catch (error) {
-        assert.fail(`${name} does not match the desktop's frame ${frame}:\n${error.stdout}`);
+        assert.fail(`${name} does not match the desktop's frame:\n${error.stdout}`);
     }
+}
+
+// The browser's frames 1 and 90 (shots of the held canvas).
+async function framesOneAndNinety(browser, url) {
+    const page = await open(browser, `${url}?frame=1`);
+    await heldAt(page, 1);
+    const shots = {1: await canvasShot(page)};
+    await page.evaluate(() => window.veltmoorRelease(90));
+    await heldAt(page, 90);
+    shots[90] = await canvasShot(page);
+    await page.close();
+    return shots;
 }
 
 // What each keyboard layout the conformance driver offers types at the US
@@ -351,7 +364,7 @@ const cases = {
     },
 
     // A missing image: one console line naming it, none for the others, and
-    // the program draws on, without that texture, as the desktop does.
+    // the program draws on.
     async missing_image(browser, url) {
         const page = await open(browser, `${url}?frame=10`);
         await heldAt(page, 10);
@@ -376,15 +389,33 @@ const cases = {
         assert.deepStrictEqual(page.lines.filter((line) => /error|warn/i.test(line)), []);
     },
 
-    // Frames 1 and 90 in the browser are the desktop's frames 1 and 90, to
-    // within the renderer's bound against Mesa.
+    // Frames 1 and 90 in the browser are the desktop's frames 1 and 90, as
+    // Mesa's fixed-function pipeline draws them, to within the renderer's
+    // bound against Mesa.
     async frames_match_desktop(browser, url) {
-        const page = await open(browser, `${url}?frame=1`);
-        await heldAt(page, 1);
-        matchDesktop(await canvasShot(page), process.env.VELTMOOR_IMAGE_DIR, 1, 'frame-1');
-        await page.evaluate(() => window.veltmoorRelease(90));
-        await heldAt(page, 90);
-        matchDesktop(await canvasShot(page), process.env.VELTMOOR_IMAGE_DIR, 90, 'frame-90');
+        const shots = await framesOneAndNinety(browser, url);
+        const imageDir = process.env.VELTMOOR_IMAGE_DIR;
+        for (const frame of [1, 90]) {
+            matchDesktop(shots[frame], `mesa-frame-${frame}`, {imageDir, frame});
+        }
+    },
+
+    // The same frames are the renderer's own on the desktop (OpenGL ES 3 on
+    // llvmpipe, veltmoor-capture-gles), to within the same bound: what the
+    // browser, WebGL 2 and the port add to the renderer.
+    async frames_match_renderer(browser, url) {
+        const shots = await framesOneAndNinety(browser, url);
+        const out = fs.mkdtempSync(path.join(os.tmpdir(), 'veltmoor-gles-'));
+        try {
+            execFileSync(process.env.VELTMOOR_CAPTURE_GLES, [
+                '--images', process.env.VELTMOOR_IMAGE_DIR, '--out', out, '--frames', '1,90']);
+            for (const frame of [1, 90]) {
+                const reference = path.join(out, `frame-${String(frame).padStart(4, '0')}.png`);
+                matchDesktop(shots[frame], `renderer-frame-${frame}`, {reference});
+            }
+        } finally {
+            fs.rmSync(out, {recursive: true, force: true});
+        }
     },
 
     // Keys held for six frames move the view as on the desktop, each against
@@ -395,14 +426,17 @@ const cases = {
     async keys_move_view(browser, url) {
         const first = 10;
         const last = 16;
+        // Six frames turn or tilt the view by 12 degrees, some 120 pixels;
+        // the star walls repeat further away than this reach.
+        const kReach = 160;
         const still = await measures(browser, await frameWithKey(browser, url, null, first, last));
         const judged = [
             ['ArrowUp', (a, b) => a.coneTop - b.coneTop, 1],
             ['ArrowDown', (a, b) => a.coneTop - b.coneTop, -1],
-            ['ArrowLeft', (a, b) => shift(a.columns, b.columns), 1],
-            ['ArrowRight', (a, b) => shift(a.columns, b.columns), -1],
-            ['z', (a, b) => shift(a.rows, b.rows), 1],
-            ['a', (a, b) => shift(a.rows, b.rows), -1],
+            ['ArrowLeft', (a, b) => shift(a.columns, b.columns, kReach), 1],
+            ['ArrowRight', (a, b) => shift(a.columns, b.columns, kReach), -1],
+            ['z', (a, b) => shift(a.rows, b.rows, kReach), 1],
+            ['a', (a, b) => shift(a.rows, b.rows, kReach), -1],
         ];
         for (const [key, measure, sign] of judged) {
             const moved = measure(still, await measures(browser,
