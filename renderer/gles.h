@@ -16,6 +16,7 @@ struct Gles {
     void (*BindVertexArray)(GLuint);
     void (*BlendFunc)(GLenum, GLenum);
     void (*BufferData)(GLenum, GLsizeiptr, const void*, GLenum);
+    void (*BufferSubData)(GLenum, GLintptr, GLsizeiptr, const void*);
     void (*Clear)(GLbitfield);
     void (*CompileShader)(GLuint);
     GLuint (*CreateProgram)();

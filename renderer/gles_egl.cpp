@@ -25,6 +25,7 @@ bool LoadGles(Gles* gles, const char** missing) {
     FIND(BindVertexArray);
     FIND(BlendFunc);
     FIND(BufferData);
+    FIND(BufferSubData);
     FIND(Clear);
     FIND(CompileShader);
     FIND(CreateProgram);

@@ -121,6 +121,10 @@ void glBegin(GLenum mode) {
     if (renderer.state.lighting) {
         renderer.normalMatrix = NormalMatrix(Top(kModelview));
     }
+    static const Matrix identity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    renderer.textureMatrixSet = std::memcmp(&Top(kTexture), &identity, sizeof identity) != 0;
+    const float* m = Top(kModelview).m;
+    renderer.modelviewProjective = m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f;
     OpenDraw();
 }
 
@@ -140,11 +144,15 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
         return; // outside glBegin .. glEnd a vertex does nothing
     }
     Vertex v;
-    const float object[4] = {x, y, z, 1.0f};
-    float eye[4];
-    TransformPoint(Top(kModelview), object, eye);
+    const float* m = Top(kModelview).m;
     for (int i = 0; i < 3; ++i) {
-        v.position[i] = eye[i] / eye[3];
+        v.position[i] = m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i];
+    }
+    if (renderer.modelviewProjective) {
+        float w = m[3] * x + m[7] * y + m[11] * z + m[15];
+        for (int i = 0; i < 3; ++i) {
+            v.position[i] /= w;
+        }
     }
     if (renderer.state.lighting) {
         const float* n = renderer.normalMatrix.m;
@@ -157,8 +165,7 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
         v.normal[0] = v.normal[1] = v.normal[2] = 0.0f;
         std::memcpy(v.color, renderer.color, sizeof v.color);
     }
-    if (renderer.depth[kTexture] == 0 && std::memcmp(&Top(kTexture), &renderer.stack[kTexture][0],
-                                                     sizeof(Matrix)) == 0) {
+    if (!renderer.textureMatrixSet) {
         v.texCoord[0] = renderer.texCoord[0];
         v.texCoord[1] = renderer.texCoord[1];
     } else {
@@ -218,6 +225,14 @@ void glVertex3i(GLint x, GLint y, GLint z) {
 
 } // extern "C"
 
+static void Upload(GLenum target, size_t bytes, const void* data, size_t* size) {
+    if (bytes > *size) {
+        *size = bytes + bytes / 2;
+        renderer.gl.BufferData(target, (GLsizeiptr)*size, nullptr, GL_DYNAMIC_DRAW);
+    }
+    renderer.gl.BufferSubData(target, 0, (GLsizeiptr)bytes, data);
+}
+
 void RendererFlush() {
     if (!EnsureStarted() || renderer.primitive != 0) {
         return;
@@ -225,12 +240,14 @@ void RendererFlush() {
     if (renderer.indexCount > 0) {
         Gles& gl = renderer.gl;
         gl.BindVertexArray(renderer.vertexArray);
+        // The buffers keep their storage from frame to frame (new storage
+        // costs llvmpipe fresh pages each time); they only grow.
         gl.BindBuffer(GL_ARRAY_BUFFER, renderer.vertexBuffer);
-        gl.BufferData(GL_ARRAY_BUFFER, renderer.vertexCount * sizeof(Vertex), renderer.vertices,
-                      GL_STREAM_DRAW);
+        Upload(GL_ARRAY_BUFFER, renderer.vertexCount * sizeof(Vertex), renderer.vertices,
+               &renderer.vertexBufferSize);
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, renderer.indexBuffer);
-        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, renderer.indexCount * sizeof(unsigned),
-                      renderer.indices, GL_STREAM_DRAW);
+        Upload(GL_ELEMENT_ARRAY_BUFFER, renderer.indexCount * sizeof(unsigned), renderer.indices,
+               &renderer.indexBufferSize);
         ApplyFrameUniforms();
         const DrawState* previous = nullptr;
         for (unsigned i = 0; i < renderer.drawCount; ++i) {

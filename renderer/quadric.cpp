@@ -30,6 +30,27 @@ static void Slice(int i, int slices, float* s, float* c) {
     *c = std::cos(angle);
 }
 
+// sin and cos of every slice of one call, worked out once: the same values
+// Slice gives, for up to kMaxTable slices (more are worked out each time).
+const int kMaxTable = 256;
+struct SliceTable {
+    float s[kMaxTable + 1], c[kMaxTable + 1];
+    int slices;
+    explicit SliceTable(int count) : slices(count) {
+        for (int i = 0; i <= count && i <= kMaxTable; ++i) {
+            Slice(i, count, &s[i], &c[i]);
+        }
+    }
+    void Get(int i, float* sine, float* cosine) const {
+        if (slices <= kMaxTable) {
+            *sine = s[i];
+            *cosine = c[i];
+        } else {
+            Slice(i, slices, sine, cosine);
+        }
+    }
+};
+
 // The same for a slice position that need not be whole (flat normals).
 static void SliceAt(float i, int slices, float* s, float* c) {
     float angle = (float)(2.0 * M_PI * (double)i / (double)slices);
@@ -78,6 +99,7 @@ void gluCylinder(GLUquadric* q, GLdouble baseRadius, GLdouble topRadius, GLdoubl
     if (slices < 2 || stacks < 1 || baseRadius < 0.0 || topRadius < 0.0 || height < 0.0) {
         return;
     }
+    const SliceTable table(slices);
     const float base = (float)baseRadius, top = (float)topRadius, h = (float)height;
     const float slope = (base - top) / h;
     const float length = std::sqrt(1.0f + slope * slope);
@@ -93,7 +115,7 @@ void gluCylinder(GLUquadric* q, GLdouble baseRadius, GLdouble topRadius, GLdoubl
             glBegin(GL_LINE_STRIP);
             for (int i = 0; i <= slices; ++i) {
                 float s, c;
-                Slice(i, slices, &s, &c);
+                table.Get(i, &s, &c);
                 glNormal3f(s * xy, c * xy, z);
                 glVertex3f(s * r, c * r, zj);
             }
@@ -106,7 +128,7 @@ void gluCylinder(GLUquadric* q, GLdouble baseRadius, GLdouble topRadius, GLdoubl
         ring(stacks);
         for (int i = 0; i < slices; ++i) {
             float s, c;
-            Slice(i, slices, &s, &c);
+            table.Get(i, &s, &c);
             glNormal3f(s * xy, c * xy, 0.0f);
             glBegin(GL_LINE_STRIP);
             for (int j = 0; j <= stacks; ++j) {
@@ -124,7 +146,7 @@ void gluCylinder(GLUquadric* q, GLdouble baseRadius, GLdouble topRadius, GLdoubl
         glBegin(GL_QUAD_STRIP);
         for (int i = 0; i <= slices; ++i) {
             float s, c;
-            Slice(i, slices, &s, &c);
+            table.Get(i, &s, &c);
             if (q->normals == GLU_FLAT) {
                 // The facet before this pair, at its middle angle.
                 float fs, fc;
@@ -154,6 +176,7 @@ void gluDisk(GLUquadric* q, GLdouble innerRadius, GLdouble outerRadius, GLint sl
     if (slices < 2 || loops < 1 || innerRadius < 0.0 || outerRadius < innerRadius) {
         return;
     }
+    const SliceTable table(slices);
     const float inner = (float)innerRadius, outer = (float)outerRadius;
     auto radiusAt = [&](int l) { return outer - (outer - inner) * (float)l / (float)loops; };
     auto point = [&](float s, float c, float r) {
@@ -170,14 +193,14 @@ void gluDisk(GLUquadric* q, GLdouble innerRadius, GLdouble outerRadius, GLint sl
             glBegin(GL_LINE_STRIP);
             for (int i = 0; i <= slices; ++i) {
                 float s, c;
-                Slice(i, slices, &s, &c);
+                table.Get(i, &s, &c);
                 point(s, c, r);
             }
             glEnd();
         }
         for (int i = 0; i < slices; ++i) {
             float s, c;
-            Slice(i, slices, &s, &c);
+            table.Get(i, &s, &c);
             glBegin(GL_LINE_STRIP);
             for (int l = 0; l <= loops; ++l) {
                 point(s, c, radiusAt(l));
@@ -194,7 +217,7 @@ void gluDisk(GLUquadric* q, GLdouble innerRadius, GLdouble outerRadius, GLint sl
             point(0.0f, 0.0f, 0.0f);
             for (int i = slices; i >= 0; --i) {
                 float s, c;
-                Slice(i, slices, &s, &c);
+                table.Get(i, &s, &c);
                 point(s, c, r0);
             }
             glEnd();
@@ -203,7 +226,7 @@ void gluDisk(GLUquadric* q, GLdouble innerRadius, GLdouble outerRadius, GLint sl
         glBegin(GL_QUAD_STRIP);
         for (int i = 0; i <= slices; ++i) {
             float s, c;
-            Slice(i, slices, &s, &c);
+            table.Get(i, &s, &c);
             point(s, c, r0);
             point(s, c, r1);
         }
@@ -223,12 +246,22 @@ void gluSphere(GLUquadric* q, GLdouble radiusValue, GLint slices, GLint stacks) 
         return;
     }
     const float radius = (float)radiusValue;
+    const SliceTable table(slices);
+    float stackSine[kMaxTable + 1], stackCosine[kMaxTable + 1];
+    for (int j = 0; j <= stacks && j <= kMaxTable; ++j) {
+        Stack((float)j, stacks, &stackSine[j], &stackCosine[j]);
+    }
     // The point of slice i on stack j with its smooth normal; at the -z
     // pole the point sits exactly on the axis, the normal as computed.
     auto point = [&](int i, int j, bool normal) {
         float ss, sc, ts, tc;
-        Slice(i, slices, &ss, &sc);
-        Stack((float)j, stacks, &ts, &tc);
+        table.Get(i, &ss, &sc);
+        if (j <= kMaxTable) {
+            ts = stackSine[j];
+            tc = stackCosine[j];
+        } else {
+            Stack((float)j, stacks, &ts, &tc);
+        }
         if (normal) {
             glNormal3f(ss * ts, sc * ts, tc);
         }

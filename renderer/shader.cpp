@@ -31,7 +31,10 @@ out vec4 vColor;
 flat out vec4 vFlatColor;
 out vec2 vTexCoord;
 out float vFogDepth;
-flat out vec4 vLine; // the segment's ends in window pixels
+// Pixels from a line's centre across and along, at the quad's corners;
+// interpolated with perspective like every varying, as Mesa's are.
+out vec2 vLineCoord;
+flat out float vLineHalfLength;
 flat out float vIsLine;
 
 const vec4 kLightDiffuse = vec4(1.0);
@@ -54,17 +57,28 @@ vec4 Lit(vec3 normal, vec4 diffuse) {
     return clamp(vec4(colour, diffuse.a), 0.0, 1.0);
 }
 
+// The part of the segment p .. q inside the near plane and the four side
+// planes of the view volume, as parameters (enter, leave) from p; enter >
+// leave when nothing is inside. A smooth line is clipped like this before
+// it is widened, so its quad and the interpolation across it start at the
+// edge of the view.
+vec2 ClipSegment(vec4 p, vec4 q) {
+    float enter = 0.0, leave = 1.0;
+    vec4 dp = vec4(p.w + p.x, p.w - p.x, p.w + p.y, p.w - p.y);
+    vec4 dq = vec4(q.w + q.x, q.w - q.x, q.w + q.y, q.w - q.y);
+    for (int i = 0; i < 5; ++i) {
+        float a = i < 4 ? dp[i] : p.z + p.w;
+        float b = i < 4 ? dq[i] : q.z + q.w;
+        if (a < 0.0 && b < 0.0) return vec2(1.0, 0.0);
+        if (a < 0.0) enter = max(enter, a / (a - b));
+        if (b < 0.0) leave = min(leave, a / (a - b));
+    }
+    return vec2(enter, leave);
+}
+
 // Clip-space point to window pixels.
 vec2 Window(vec4 p) {
     return (p.xy / p.w * 0.5 + 0.5) * uViewportSize;
-}
-
-// The part of the segment p .. q in front of the near plane: p moved onto
-// it when it lies behind.
-vec4 ClipNear(vec4 p, vec4 q) {
-    float dp = p.z + p.w, dq = q.z + q.w;
-    if (dp >= 0.0) return p;
-    return mix(p, q, dp / (dp - dq));
 }
 
 void main() {
@@ -75,26 +89,33 @@ void main() {
     vFogDepth = abs(aPosition.z);
     vec4 clip = uProjection * vec4(aPosition, 1.0);
     vIsLine = 0.0;
-    vLine = vec4(0.0);
+    vLineCoord = vec2(0.0);
+    vLineHalfLength = 0.0;
     if (aCorner.y != 0.0) {
         vec4 other = uProjection * vec4(aOther, 1.0);
-        if (clip.z + clip.w < 0.0 && other.z + other.w < 0.0) {
-            gl_Position = vec4(2.0, 2.0, 2.0, 1.0); // wholly behind the eye
+        vec4 start = aCorner.y < 0.0 ? clip : other;
+        vec4 end = aCorner.y < 0.0 ? other : clip;
+        vec2 inside = ClipSegment(start, end);
+        if (inside.x > inside.y) {
+            gl_Position = vec4(2.0, 2.0, 2.0, 1.0); // wholly outside the view
             return;
         }
-        vec4 here = ClipNear(clip, other);
-        vec4 there = ClipNear(other, clip);
+        vec4 clippedStart = mix(start, end, inside.x);
+        vec4 clippedEnd = mix(start, end, inside.y);
+        vec4 here = aCorner.y < 0.0 ? clippedStart : clippedEnd;
+        vec4 there = aCorner.y < 0.0 ? clippedEnd : clippedStart;
         vec2 a = Window(aCorner.y < 0.0 ? here : there);
         vec2 b = Window(aCorner.y < 0.0 ? there : here);
         vec2 along = b - a;
         float length = max(1e-6, sqrt(dot(along, along)));
         along /= length;
         vec2 across = vec2(-along.y, along.x);
-        // Half the width and one more half pixel each side for the fade.
-        vec2 offset = across * aCorner.x * (0.5 * uLineWidth + 0.5) + along * aCorner.y * 0.5;
+        float halfWidth = 0.5 * uLineWidth + 0.5;
+        vec2 offset = across * aCorner.x * halfWidth + along * aCorner.y * 0.5;
         clip = here;
         clip.xy += offset * 2.0 / uViewportSize * clip.w;
-        vLine = vec4(a, b);
+        vLineHalfLength = 0.5 * length + 0.5;
+        vLineCoord = vec2(aCorner.x * halfWidth, aCorner.y * vLineHalfLength);
         vIsLine = 1.0;
     }
     gl_Position = clip;
@@ -115,7 +136,8 @@ in vec4 vColor;
 flat in vec4 vFlatColor;
 in vec2 vTexCoord;
 in float vFogDepth;
-flat in vec4 vLine;
+in vec2 vLineCoord;
+flat in float vLineHalfLength;
 flat in float vIsLine;
 out vec4 fragColor;
 
@@ -129,15 +151,9 @@ void main() {
         colour.rgb *= f; // the fog colour is black
     }
     if (vIsLine != 0.0 && uLineSmooth != 0) {
-        vec2 a = vLine.xy, b = vLine.zw;
-        vec2 along = b - a;
-        float length = max(1e-6, sqrt(dot(along, along)));
-        along /= length;
-        vec2 p = gl_FragCoord.xy - a;
-        float t = dot(p, along);
-        float d = abs(dot(p, vec2(-along.y, along.x)));
-        float acrossCover = clamp(0.5 * uLineWidth + 0.5 - d, 0.0, 1.0);
-        float alongCover = clamp(min(t, length - t) + 0.5, 0.0, 1.0);
+        vec2 d = abs(vLineCoord);
+        float acrossCover = clamp(0.5 * uLineWidth + 0.5 - d.x, 0.0, 1.0);
+        float alongCover = clamp(vLineHalfLength - d.y, 0.0, 1.0);
         colour.a *= acrossCover * alongCover;
     }
     fragColor = colour;
@@ -245,6 +261,7 @@ void ReleaseProgram() {
     gl.DeleteVertexArrays(1, &renderer.vertexArray);
     gl.DeleteProgram(renderer.program);
     renderer.program = renderer.vertexArray = renderer.vertexBuffer = renderer.indexBuffer = 0;
+    renderer.vertexBufferSize = renderer.indexBufferSize = 0;
 }
 
 void ApplyFrameUniforms() {

@@ -49,6 +49,9 @@ struct Renderer {
     Gles gl;
     bool started;
     GLuint program, vertexArray, vertexBuffer, indexBuffer;
+    size_t vertexBufferSize, indexBufferSize; // bytes of storage
+    bool textureMatrixSet; // the texture matrix is not the identity (at glBegin)
+    bool modelviewProjective; // the modelview's last row is not (0, 0, 0, 1)
     GLint uniforms[16];
 
     Matrix stack[3][32];
