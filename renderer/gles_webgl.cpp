@@ -23,6 +23,7 @@ DECLARE(BindTexture)
 DECLARE(BindVertexArray)
 DECLARE(BlendFunc)
 DECLARE(BufferData)
+DECLARE(BufferSubData)
 DECLARE(Clear)
 DECLARE(CompileShader)
 DECLARE(CreateProgram)
@@ -63,6 +64,10 @@ DECLARE(Viewport)
 }
 #undef DECLARE
 
+// Every entry of the table is filled below: a new entry must be added here.
+static const int kFilled = 46;
+static_assert(sizeof(Gles) == kFilled * sizeof(void (*)()), "gles_webgl.cpp fills every entry");
+
 bool LoadGles(Gles* gles, const char** missing) {
     *missing = nullptr;
     if (emscripten_webgl_get_current_context() == 0) {
@@ -77,6 +82,7 @@ bool LoadGles(Gles* gles, const char** missing) {
     FILL(BindVertexArray);
     FILL(BlendFunc);
     FILL(BufferData);
+    FILL(BufferSubData);
     FILL(Clear);
     FILL(CompileShader);
     FILL(CreateProgram);
