@@ -446,6 +446,29 @@ const cases = {
         }
     },
 
+    // A key held when the page loses the focus counts as released: its
+    // release happens elsewhere and never reaches the page. Held Left turns
+    // the view; after the focus went away and came back, it turns no more.
+    async blur_releases_keys(browser, url) {
+        const page = await open(browser, `${url}?frame=10`);
+        await heldAt(page, 10);
+        await page.keyboard.down('ArrowLeft');
+        await page.evaluate(() => window.veltmoorRelease(14));
+        await heldAt(page, 14);
+        const other = await browser.newPage();
+        await other.bringToFront();
+        await page.bringToFront();
+        await other.close();
+        await page.evaluate(() => window.veltmoorRelease(20));
+        await heldAt(page, 20);
+        const before = await measures(browser, await canvasShot(page));
+        await page.evaluate(() => window.veltmoorRelease(26));
+        await heldAt(page, 26);
+        const after = await measures(browser, await canvasShot(page));
+        assert.strictEqual(shift(before.columns, after.columns, 160), 0,
+                           'the view still turns: the key stayed down');
+    },
+
     // The Win32 conformance suite on the web port: every case passes or is
     // a listed difference of "web".
     async conformance(browser, url) {
