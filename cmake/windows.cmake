@@ -104,7 +104,7 @@ add_executable(conformance tests/conformance/cases.cpp tests/conformance/runner.
                            tests/conformance/known_differences.cpp
                            tests/conformance/driver_stdio.cpp)
 target_include_directories(conformance PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(conformance PRIVATE gdi32 user32)
+target_link_libraries(conformance PRIVATE opengl32 gdi32 user32)
 target_link_options(conformance PRIVATE -static)
 set_target_properties(conformance PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                       ${CMAKE_BINARY_DIR}/tests/conformance)

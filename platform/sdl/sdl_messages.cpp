@@ -86,6 +86,9 @@ Ring<1024> input;
 const int kPostedHeldBack = 64;
 static_assert(kPostedHeldBack > (int)sizeof(Queued::text), "room for one key's text");
 
+// At most this many event pumps per peek, while each adds events.
+const int kMostPumps = 64;
+
 bool quitPosted;
 int quitCode;
 
@@ -213,7 +216,18 @@ bool MessageFromEvent(const SDL_Event& event, MSG* message) {
 // events first, ahead of any keys, then keys with their text while the
 // input ring has room. Drops every other kind of event.
 void TakeEvents() {
-    SDL_PumpEvents();
+    // A pump reads what one read of the display connection brings (on
+    // Wayland a few kilobytes); pumping on while that adds events brings in
+    // everything already sent, as a system's input thread would have.
+    int waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int pumps = 0; pumps < kMostPumps; ++pumps) {
+        SDL_PumpEvents();
+        int now = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (now <= waiting) {
+            break;
+        }
+        waiting = now;
+    }
     SDL_Event event;
     while (posted.Free() > kPostedHeldBack &&
            (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1 ||

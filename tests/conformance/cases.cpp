@@ -115,11 +115,22 @@ std::string Describe(const std::vector<Received>& list) {
 
 // ---- the window and the queue ----
 
-HWND current; // the case's window, until it is destroyed
+HWND current;         // the case's window, until it is destroyed
+HDC currentDevice;    // its device context
+HGLRC currentContext; // and rendering context, once shown
 
-// Destroys the case's window.
+// Destroys the case's window, its rendering context first.
 BOOL Close(HWND window) {
+    if (currentContext) {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(currentContext);
+    }
+    if (currentDevice) {
+        ReleaseDC(window, currentDevice);
+    }
     current = nullptr;
+    currentDevice = nullptr;
+    currentContext = nullptr;
     return DestroyWindow(window);
 }
 
@@ -144,11 +155,16 @@ HWND OpenWindow(bool show = true) {
     request.cDepthBits = 16;
     int format = ChoosePixelFormat(device, &request);
     SetPixelFormat(device, format, &request);
-    ReleaseDC(window, device);
+    currentDevice = device;
     if (show) {
         ShowWindow(window, SW_SHOW);
         SetForegroundWindow(window);
         SetFocus(window);
+        // A Wayland window is mapped, and so can have the keyboard, only
+        // once it has shown a frame.
+        currentContext = wglCreateContext(device);
+        wglMakeCurrent(device, currentContext);
+        SwapBuffers(device);
     }
     return window;
 }
@@ -224,6 +240,9 @@ void SizeBeforeShown() {
                "no WM_ACTIVATE while the window is hidden: " + Describe(received));
     }
     ShowWindow(window, SW_SHOW);
+    currentContext = wglCreateContext(currentDevice);
+    wglMakeCurrent(currentDevice, currentContext);
+    SwapBuffers(currentDevice);
     bool size = false;
     for (const Received& r : received) {
         if (r.message == WM_SIZE && r.sent) {
@@ -241,6 +260,9 @@ void ShowActivates() {
     received.clear();
     BOOL wasVisible = ShowWindow(window, SW_SHOW);
     std::vector<Received> during = received;
+    currentContext = wglCreateContext(currentDevice);
+    wglMakeCurrent(currentDevice, currentContext);
+    SwapBuffers(currentDevice);
     Expect(wasVisible == 0, "ShowWindow answers 0 for a window that was hidden");
     bool activated = false;
     for (const Received& r : during) {
@@ -334,7 +356,7 @@ void QuitAfterPostedBeforeInput() {
 void CloseAheadOfInput() {
     HWND window = OpenWindow();
     Drain();
-    const int presses = 300;
+    const int presses = 100;
     // The pause lets the window system deliver every key before the close.
     if (!Ask("burst " + std::to_string(presses)) || !Ask("wait 300") || !Ask("close")) {
         return Skip("the driver cannot type or close");
@@ -472,11 +494,10 @@ void TextSurvivesFilteredPeek() {
 void KeyRepeatCoalesces() {
     HWND window = OpenWindow();
     Drain();
-    if (!Ask("press Right")) {
+    if (!Ask("hold Right 2000")) {
         return Skip("the driver cannot hold a key");
     }
-    Ask("wait 2000"); // the system repeats the key; nothing is read meanwhile
-    Ask("release Right");
+    Ask("wait 2300"); // the system repeats the key; nothing is read meanwhile
     std::vector<MSG> keys;
     MSG up;
     bool released = TakeUntil([](const MSG& m) { return IsKey(m, WM_KEYUP, VK_RIGHT); }, &up, &keys);

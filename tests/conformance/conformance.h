@@ -12,6 +12,8 @@
 //   type KEY...        press and release each key in turn
 //   press KEY          press and hold a key (the system's auto-repeat runs)
 //   release KEY        let it go
+//   hold KEY MS        press a key and let it go MS milliseconds later; the
+//                      answer comes at once, while the key is held
 //   burst N            N presses and releases of "x" as fast as they go
 //   close              the window system asks our window to close
 //   layout NAME        the keyboard layout ("us", "fr", "de", "ru")

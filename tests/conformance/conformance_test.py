@@ -125,6 +125,11 @@ class XDriver(Driver):
         self.xdotool("keyup", self.key(key))
         return True
 
+    def do_hold(self, key, milliseconds):
+        self.do_press(key)
+        threading.Timer(int(milliseconds) / 1000, self.do_release, (key,)).start()
+        return True
+
     def do_burst(self, count):
         self.focus()
         self.xdotool("key", "--delay", "0", *(["x"] * int(count)))
@@ -197,10 +202,24 @@ class SwayDriver(Driver):
         self.bare = bare
         self.held = {}
         self.other = None
+        # A virtual keyboard that lives as long as the session: the seat has
+        # a keyboard before the program starts, so SDL binds one, and the
+        # short-lived keyboards of later wtype runs reach it.
+        from wayland_session import as_user
+        self.keyboard = subprocess.Popen(as_user(["wtype", "-s", "3600000"]),
+                                         env=self.sway.client_env())
+        time.sleep(0.3)
 
     def wtype(self, *args):
-        self.sway.run("wtype", *args, timeout=120)
-        return True
+        return self.run("wtype", *args)
+
+    def run(self, *args):
+        """A client tool as the compositor's user; whether it succeeded."""
+        try:
+            self.sway.run(*args, timeout=120)
+            return True
+        except subprocess.CalledProcessError:
+            return False
 
     def do_type(self, *keys):
         return self.wtype(*[a for k in keys for a in ("-k", k)])
@@ -221,17 +240,23 @@ class SwayDriver(Driver):
         self.wtype("-p", key)
         return True
 
+    def do_hold(self, key, milliseconds):
+        from wayland_session import as_user
+        self.held[key] = subprocess.Popen(
+            as_user(["wtype", "-P", key, "-s", milliseconds, "-p", key]),
+            env=self.sway.client_env())
+        time.sleep(0.1)
+        return True
+
     def do_burst(self, count):
         return self.wtype(*(["-k", "x"] * int(count)))
 
     def do_close(self):
-        self.sway.run("swaymsg", '[title="^%s$"]' % TITLE, "kill")
-        return True
+        return self.run("swaymsg", '[title="^%s$"]' % TITLE, "kill")
 
     def do_focus(self, where):
         if where == "back":
-            self.sway.run("swaymsg", '[title="^%s$"]' % TITLE, "focus")
-            return True
+            return self.run("swaymsg", '[title="^%s$"]' % TITLE, "focus")
         if not self.bare:
             return False
         from wayland_session import as_user
@@ -241,8 +266,7 @@ class SwayDriver(Driver):
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
             if any(w.get("name") == "bare window" for w in self.sway.windows()):
-                self.sway.run("swaymsg", '[title="^bare window$"]', "focus")
-                return True
+                return self.run("swaymsg", '[title="^bare window$"]', "focus")
             time.sleep(0.05)
         return False
 
@@ -262,8 +286,9 @@ class SwayDriver(Driver):
         self.wtype("-k", "Return")
 
     def close(self):
-        for holder in self.held.values():
+        for holder in list(self.held.values()) + [self.keyboard]:
             holder.kill()
+            holder.wait()
         if self.other:
             self.other.kill()
             self.other.wait()

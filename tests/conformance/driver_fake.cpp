@@ -24,6 +24,7 @@ const long kRepeatInterval = 33;
 long now;                          // the driver's clock, in milliseconds
 std::map<int, long> heldSince;     // key -> when it went down
 std::map<int, long> repeatsMade;   // key -> repeats queued so far
+std::map<int, long> releaseAt;   // key -> when a hold ends
 bool boxDismissed;
 bool dismissNextBox;
 
@@ -112,8 +113,28 @@ bool Ask(const std::string& request) {
     }
     Key key;
     if (verb == "wait" && args.size() == 1) {
-        now += std::atol(args[0].c_str());
+        long until = now + std::atol(args[0].c_str());
+        for (auto hold = releaseAt.begin(); hold != releaseAt.end();) {
+            if (hold->second > until) {
+                ++hold;
+                continue;
+            }
+            now = hold->second;
+            Repeat();
+            for (const char* name : {"Right", "Left", "Up", "Down"}) {
+                if (Lookup(name, &key) && key.code == hold->first) {
+                    Release(key);
+                }
+            }
+            hold = releaseAt.erase(hold);
+        }
+        now = until;
         Repeat();
+        return true;
+    }
+    if (verb == "hold" && args.size() == 2 && Lookup(args[0], &key)) {
+        Press(key);
+        releaseAt[key.code] = now + std::atol(args[1].c_str());
         return true;
     }
     if (verb == "type") {

@@ -21,6 +21,10 @@ const KnownDifference kKnownDifferences[] = {
     {"sdl-x11", "async_key_state_is_global",
      "SDL tracks keys only while its window has the focus; X11 offers no global key state "
      "without grabbing the keyboard (the camera counts keys only while GetFocus is ours)"},
+    {"sdl-wayland", "key_repeat_coalesces",
+     "on Wayland the client makes the repeats itself (SDL, while it reads events): a program "
+     "that reads nothing while the key is held gets its press and release and no repeat, so "
+     "nothing piles up either"},
     {"sdl-wayland", "async_key_state_is_global",
      "a Wayland client sees no keys while another client has the focus (the camera counts keys "
      "only while GetFocus is ours)"},

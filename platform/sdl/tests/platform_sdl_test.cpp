@@ -286,17 +286,21 @@ TEST_F(SdlPort, EventsBecomeMessages) {
         EXPECT_FALSE(PeekMessageA(&message, window, 0, 0, PM_REMOVE)) << c.what << ": one only";
     }
 
-    // Events that mean nothing to the program are passed over.
+    // Events that mean nothing to the program are passed over; text with no
+    // key press before it (an input method's) is posted as characters.
     SDL_Event motion = {};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.windowID = SDL_GetWindowID(Sdl());
     SDL_PushEvent(&motion);
     PushText("x");
     MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, (UINT)WM_CHAR);
+    EXPECT_EQ(message.wParam, (WPARAM)'x');
     EXPECT_FALSE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
 }
 
-TEST_F(SdlPort, OneMessagePerPeekAndTheQuitRequestAfterQueuedOnes) {
+TEST_F(SdlPort, OneMessagePerPeekAndTheQuitRequestBeforeQueuedKeys) {
     Drain();
     PushKey(SDL_KEYDOWN, SDLK_a);
     PushKey(SDL_KEYDOWN, SDLK_b);
@@ -304,37 +308,37 @@ TEST_F(SdlPort, OneMessagePerPeekAndTheQuitRequestAfterQueuedOnes) {
     ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_NOREMOVE));
     EXPECT_EQ(message.wParam, (WPARAM)'A');
     PostQuitMessage(3);
-    // 'A' is queued already; the quit request comes before what SDL still holds.
-    ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
-    EXPECT_EQ(message.wParam, (WPARAM)'A');
+    // Keys are input: the quit request comes before them, as in Win32.
     ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
     EXPECT_EQ(message.message, (UINT)WM_QUIT);
     EXPECT_EQ(message.hwnd, nullptr);
     EXPECT_EQ(message.wParam, (WPARAM)3);
+    ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.wParam, (WPARAM)'A');
     ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
     EXPECT_EQ(message.wParam, (WPARAM)'B');
     EXPECT_FALSE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
 }
 
 // The program's loop on a burst: 10,000 typed keys, size changes among them,
-// then the close button. One message per pass, each dispatched once, in
-// order, and the close request ends it with 0.
-TEST_F(SdlPort, BurstOfKeysThenCloseIsDispatchedOnceEachInOrder) {
+// then the close button. The window's messages are posted and come before
+// the keys (the sizes as one, the newest), so the close request ends the run
+// at once with 0; every key is still queued after it, in order.
+TEST_F(SdlPort, BurstOfKeysThenCloseTakesTheCloseFirst) {
     Drain();
     const int kKeys = 10000;
-    std::vector<std::pair<UINT, WPARAM>> expected;
+    std::vector<std::pair<UINT, WPARAM>> keys;
     for (int i = 0; i < kKeys; ++i) {
         PushKey(SDL_KEYDOWN, SDLK_x);
         PushText("x");
         PushKey(SDL_KEYUP, SDLK_x);
-        expected.insert(expected.end(), {{WM_KEYDOWN, 'X'}, {WM_CHAR, 'x'}, {WM_KEYUP, 'X'}});
+        keys.insert(keys.end(), {{WM_KEYDOWN, 'X'}, {WM_CHAR, 'x'}, {WM_KEYUP, 'X'}});
         if (i % 1000 == 999) {
             PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
-            expected.emplace_back(WM_SIZE, 0);
         }
     }
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    expected.emplace_back(WM_CLOSE, 0);
+    const std::vector<std::pair<UINT, WPARAM>> expected = {{WM_SIZE, 0}, {WM_CLOSE, 0}};
 
     MSG message = {};
     size_t passes = 0;
@@ -358,6 +362,13 @@ TEST_F(SdlPort, BurstOfKeysThenCloseIsDispatchedOnceEachInOrder) {
         dispatched.emplace_back(m.message, m.wParam);
     }
     EXPECT_EQ(dispatched, expected);
+
+    std::vector<std::pair<UINT, WPARAM>> left;
+    while (PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        left.emplace_back(message.message, message.wParam);
+    }
+    EXPECT_EQ(left, keys);
 }
 
 // A peek that passes over what it was not asked for fills our queue; SDL
