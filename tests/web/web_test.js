@@ -226,6 +226,17 @@ function conformanceDriver(browser, page, session) {
             repeating.set(rest[0], setInterval(() => send('down', fields, true), 33));
             return 'ok';
         }
+        case 'hold': {
+            // Pressed now, released MS later; the answer comes at once.
+            const fields = keyFields(rest[0], layout);
+            await send('down', fields);
+            const repeat = setInterval(() => send('down', fields, true), 33);
+            setTimeout(() => {
+                clearInterval(repeat);
+                send('up', fields);
+            }, Number(rest[1]));
+            return 'ok';
+        }
         case 'release':
             clearInterval(repeating.get(rest[0]));
             repeating.delete(rest[0]);
