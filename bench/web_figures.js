@@ -2,7 +2,8 @@
 // docs/performance.md: the sizes sent (gzipped), the time from navigation
 // to the first frame shown beside a bare WebGL 2 page that clears once
 // (alternating, median ratio), the program's own time per frame in the
-// page, and the passes per second the title shows. Runs headless chromium
+// page, the passes per second the title shows, and the renderer's frame
+// beside the same frame from buffers prepared once (bench-site/). Runs headless chromium
 // (SwiftShader) through the test driver that tests/web/install_driver.sh
 // installs; NODE_PATH must name its node_modules.
 'use strict';
@@ -69,6 +70,17 @@ async function main() {
         }
         await shipped.close();
         console.log(`site's title (passes per second), once a second: ${titles.join(', ')}`);
+        await published.close();
+
+        // The renderer's frame beside its prepared-buffer floor, in the page.
+        const bench = await serve(path.join(build, 'bench-site'));
+        const timed = await open(browser, bench.url);
+        const deadline = Date.now() + 120000;
+        while (!timed.lines.some((line) => line.startsWith('bench: ')) && Date.now() < deadline) {
+            await new Promise((resolve) => setTimeout(resolve, 200));
+        }
+        console.log(timed.lines.find((line) => line.startsWith('bench: ')) || 'bench: no answer');
+        await bench.close();
     } finally {
         await browser.close();
         await site.close();

@@ -40,7 +40,7 @@ target_include_directories(shell PUBLIC ${CMAKE_SOURCE_DIR})
 # The scene's OpenGL 1.1 and GLU calls: our renderer, on WebGL 2.
 add_library(web_gl STATIC
   renderer/matrix.cpp renderer/state.cpp renderer/immediate.cpp renderer/shader.cpp
-  renderer/quadric.cpp renderer/gles_webgl.cpp)
+  renderer/quadric.cpp renderer/prepared.cpp renderer/gles_webgl.cpp)
 target_include_directories(web_gl PUBLIC ${CMAKE_SOURCE_DIR})
 
 # The port, but for its pace, which the shipped and the test build each add.
@@ -103,3 +103,20 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/conformance-site/index.html
   VERBATIM)
 add_custom_target(veltmoor-conformance_files ALL
   DEPENDS ${CMAKE_BINARY_DIR}/conformance-site/index.html)
+
+# The renderer's frame beside its prepared-buffer floor, in the page
+# (bench/web_figures.js opens it).
+add_executable(veltmoor-bench-web bench/web_frame_bench.cpp)
+target_link_libraries(veltmoor-bench-web PRIVATE shell scene web_gl platform_web)
+target_link_options(veltmoor-bench-web PRIVATE ${web_options}
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_page.js")
+set_target_properties(veltmoor-bench-web PROPERTIES OUTPUT_NAME veltmoor
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-site)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bench-site/index.html
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bench-site
+  COMMAND ${native_images} ${CMAKE_BINARY_DIR}/bench-site
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html
+          ${CMAKE_BINARY_DIR}/bench-site/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/index.html ${native_images}
+  VERBATIM)
+add_custom_target(veltmoor-bench-web_files ALL DEPENDS ${CMAKE_BINARY_DIR}/bench-site/index.html)
