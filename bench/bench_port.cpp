@@ -18,6 +18,12 @@ std::int16_t GetAsyncKeyState(int virtualKey) {
     return down ? (std::int16_t)0x8000 : 0;
 }
 
+// The benchmarks' keys are always the program's own.
+HWND GetFocus() {
+    static char window;
+    return reinterpret_cast<HWND>(&window);
+}
+
 LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }

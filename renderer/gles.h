@@ -58,5 +58,6 @@ struct Gles {
 };
 
 // Fills the table from the current context's API. False, with the missing
-// name in *missing, when one cannot be found.
+// name in *missing, when one cannot be found; false with *missing null when
+// no context is current (the calls made then have no effect).
 bool LoadGles(Gles* gles, const char** missing);

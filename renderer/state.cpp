@@ -63,7 +63,9 @@ int RendererStart() {
     }
     const char* missing = nullptr;
     if (!LoadGles(&renderer.gl, &missing)) {
-        std::fprintf(stderr, "renderer: the OpenGL ES context lacks %s\n", missing);
+        if (missing) {
+            std::fprintf(stderr, "renderer: the OpenGL ES context lacks %s\n", missing);
+        }
         return 0;
     }
     if (!BuildProgram()) {

@@ -27,5 +27,8 @@ const KnownDifference kKnownDifferences[] = {
     {"sdl-wayland", "async_key_state_is_global",
      "a Wayland client sees no keys while another client has the focus (the camera counts keys "
      "only while GetFocus is ours)"},
+    {"web", "async_key_state_is_global",
+     "a page sees no keys while another page or program has the focus (the camera counts keys "
+     "only while GetFocus is ours)"},
 };
 const int kKnownDifferenceCount = sizeof kKnownDifferences / sizeof kKnownDifferences[0];

@@ -1,0 +1,81 @@
+// web_frame_bench.cpp -- in the page: our renderer's frame on WebGL 2 beside
+// the same frame drawn again from buffers prepared once with the same
+// shaders and state (the floor: no immediate-mode work), as
+// bench/renderer_bench.cpp does on the desktop. Round after round the two
+// are timed in turn, each read back (which waits for the browser's drawing);
+// the medians and their ratio go to the console. Opened by
+// bench/web_figures.js from the web build's bench-site/.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "renderer/prepared.h"
+#include "renderer/renderer.h"
+#include "scene/scene.h"
+#include "shell/window.h"
+
+static double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int main() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.majorVersion = 2;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context("#canvas", &attributes);
+    if (context <= 0 ||
+        emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        std::printf("bench: no WebGL 2 context\n");
+        return 1;
+    }
+    ResizeViewport(1000, 400);
+    if (!SetupScene()) {
+        std::printf("bench: scene setup failed\n");
+        return 1;
+    }
+    // Past the first frames' shader and upload work, as on the desktop.
+    for (int i = 0; i < 20; ++i) {
+        RenderFrame();
+        RendererFinish();
+    }
+    RenderFrame();
+    PreparedFrame* floorFrame = RendererPrepareFrame();
+    RendererFinish();
+
+    // WebGL's finish does not wait for the drawing, reading a pixel back
+    // does; and the page's clock is coarse (0.1 ms), so ten frames are timed
+    // at a time.
+    const int kRounds = 40;
+    const int kFramesPerRound = 10;
+    unsigned char pixel[3];
+    std::vector<double> ours, floor;
+    for (int round = 0; round < kRounds; ++round) {
+        double start = emscripten_get_now();
+        for (int i = 0; i < kFramesPerRound; ++i) {
+            RenderFrame();
+            RendererReadPixels(0, 0, 1, 1, pixel);
+        }
+        double middle = emscripten_get_now();
+        for (int i = 0; i < kFramesPerRound; ++i) {
+            RendererDrawPrepared(floorFrame);
+            RendererReadPixels(0, 0, 1, 1, pixel);
+        }
+        double end = emscripten_get_now();
+        ours.push_back((middle - start) / kFramesPerRound);
+        floor.push_back((end - middle) / kFramesPerRound);
+    }
+    RendererReleasePrepared(floorFrame);
+    std::printf("bench: renderer frame %.2f ms, prepared-buffer floor %.2f ms, ratio %.2f "
+                "(medians of %d rounds of %d frames, each read back)\n",
+                Median(ours), Median(floor), Median(ours) / Median(floor), kRounds,
+                kFramesPerRound);
+    return 0;
+}

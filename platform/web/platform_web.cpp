@@ -1,0 +1,245 @@
+// platform_web.cpp -- the web port: module handle, window class and the
+// window, titles, message boxes and the high-resolution counter.
+//
+// Models of Win32: one window class and one window; the window is the page's
+// canvas "#canvas" (its client area; the page draws no frame, so
+// AdjustWindowRectEx adds none); the title is the page's title; WM_SIZE gives
+// the canvas's drawing buffer in device pixels (its CSS size times the
+// device pixel ratio), as on a high-DPI desktop; a hidden page is a
+// minimised window (WM_ACTIVATE with the minimised flag), a page without the
+// keyboard focus an inactive one; a message box is a modal dialog in the
+// page that returns IDOK once dismissed; the counter is the page's clock in
+// microseconds.
+// Not modelled: more than one class or window, window position (the page
+// places the canvas), showing and hiding (the canvas is always in the page),
+// icons and cursors (the page's own), moving, sizing, minimising or
+// maximising from the program (DefWindowProcA ignores those commands), owner
+// windows of message boxes, icons and buttons in them other than OK.
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/keys.h"
+#include "platform/web/web_port.h"
+
+WebPort web;
+
+static char moduleObject;  // its address is the program's module handle
+static char iconObject[2]; // the predefined icons; the page shows its own
+static char cursorObject;  // the predefined arrow, the page's cursor
+
+// ---- the page (JavaScript) ----
+
+// Whether the page has the canvas that stands for the window.
+EM_JS(int, WebPageHasCanvas, (), { return document.querySelector('#canvas') ? 1 : 0; });
+
+// Sets the canvas's size in CSS pixels.
+EM_JS(void, WebSetCanvasCssSize, (int width, int height), {
+    var canvas = document.querySelector('#canvas');
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+});
+
+// The title goes to the page at most once per display frame, always the
+// newest (see the port's page script).
+EM_JS(void, WebSetTitle, (const char* text), { Module.veltmoorTitle(UTF8ToString(text)); });
+
+// Writes "caption: text" to the console, then shows a modal dialog in the
+// page and resolves once the user has dismissed it.
+EM_ASYNC_JS(void, WebShowMessageBox, (const char* text, const char* caption, int warning), {
+    await Module.veltmoorMessageBox(UTF8ToString(caption), UTF8ToString(text), warning != 0);
+});
+
+// ---- module, icons, cursor ----
+
+HINSTANCE GetModuleHandleA(const char* moduleName) {
+    return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&moduleObject);
+}
+
+HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
+    if (module || (iconName != IDI_APPLICATION && iconName != IDI_WINLOGO)) {
+        return nullptr;
+    }
+    return reinterpret_cast<HICON>(&iconObject[iconName == IDI_APPLICATION ? 0 : 1]);
+}
+
+HCURSOR LoadCursorA(HINSTANCE module, LPCSTR cursorName) {
+    if (module || cursorName != IDC_ARROW) {
+        return nullptr;
+    }
+    return reinterpret_cast<HCURSOR>(&cursorObject);
+}
+
+// ---- class ----
+
+// Remembers the class; 0 when the page has no canvas to be the window.
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
+    if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEXA) || !windowClass->lpszClassName ||
+        !windowClass->lpfnWndProc || web.className[0] ||
+        std::strlen(windowClass->lpszClassName) >= sizeof web.className || !WebPageHasCanvas()) {
+        return 0;
+    }
+    std::strcpy(web.className, windowClass->lpszClassName);
+    web.classProcedure = windowClass->lpfnWndProc;
+    web.classInstance = windowClass->hInstance;
+    return 1;
+}
+
+// Forgets the class; FALSE for an unknown class or while its window exists.
+BOOL UnregisterClassA(LPCSTR name, HINSTANCE instance) {
+    if (!name || !web.className[0] || std::strcmp(name, web.className) != 0 ||
+        instance != web.classInstance || web.windowLive) {
+        return FALSE;
+    }
+    web.className[0] = '\0';
+    web.classProcedure = nullptr;
+    web.classInstance = nullptr;
+    return TRUE;
+}
+
+// The canvas is the client area and has no frame: the rectangle stays.
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD, BOOL, DWORD) {
+    return rect ? TRUE : FALSE;
+}
+
+// ---- window ----
+
+HWND__* WebWindowOf(HWND handle) {
+    return web.windowLive && handle == &web.window ? &web.window : nullptr;
+}
+
+LRESULT WebSend(HWND__* target, UINT message, WPARAM wParam, LPARAM lParam) {
+    return target->procedure(target, message, wParam, lParam);
+}
+
+LPARAM WebPackSize(int width, int height) {
+    width = width < 0 ? 0 : (width > 0xFFFF ? 0xFFFF : width);
+    height = height < 0 ? 0 : (height > 0xFFFF ? 0xFFFF : height);
+    return MAKELPARAM((WORD)width, (WORD)height);
+}
+
+bool WebFitDrawingBuffer() {
+    double ratio = emscripten_get_device_pixel_ratio();
+    int width = (int)(web.window.width * ratio + 0.5);
+    int height = (int)(web.window.height * ratio + 0.5);
+    if (width == web.drawableWidth && height == web.drawableHeight) {
+        return false;
+    }
+    emscripten_set_canvas_element_size("#canvas", width, height);
+    web.drawableWidth = width;
+    web.drawableHeight = height;
+    return true;
+}
+
+// Takes the canvas as the window: its CSS size becomes the client size
+// asked for, and WM_SIZE with that size is sent before it returns. The
+// position is the page's business.
+HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int, int, int width, int height,
+                     HWND, HMENU, HINSTANCE, LPVOID) {
+    if (!name || !web.className[0] || std::strcmp(name, web.className) != 0 || web.windowLive ||
+        !(style & WS_OVERLAPPEDWINDOW) || width < 0 || height < 0) {
+        return nullptr;
+    }
+    web.window = HWND__{};
+    web.window.procedure = web.classProcedure;
+    web.window.device = HDC__{&web.window, 0};
+    web.window.width = width;
+    web.window.height = height;
+    web.windowLive = true;
+    web.shown = false;
+    web.drawableWidth = web.drawableHeight = -1;
+    WebSetCanvasCssSize(width, height);
+    WebFitDrawingBuffer();
+    WebSetTitle(title ? title : "");
+    WebListen();
+    WebSend(&web.window, WM_SIZE, 0, WebPackSize(width, height));
+    return &web.window;
+}
+
+// The canvas is always in the page: showing sends WM_ACTIVATE (minimised
+// while the page is hidden) and queues WM_SIZE with the drawable size, so
+// the loop's first pass sets the viewport to the device pixels. Returns
+// whether the window was shown before.
+BOOL ShowWindow(HWND handle, int showCommand) {
+    HWND__* target = WebWindowOf(handle);
+    if (!target) {
+        return FALSE;
+    }
+    BOOL wasShown = web.shown ? TRUE : FALSE;
+    if (showCommand == SW_HIDE) {
+        web.shown = false;
+        return wasShown;
+    }
+    web.shown = true;
+    EmscriptenVisibilityChangeEvent visibility = {};
+    bool hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
+                  visibility.hidden;
+    WebSend(target, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, hidden ? 1 : 0), 0);
+    WebPost(MessageRecord(target, WM_SIZE, 0, WebPackSize(web.drawableWidth, web.drawableHeight)));
+    return wasShown;
+}
+
+// The page cannot bring itself to the front.
+BOOL SetForegroundWindow(HWND handle) {
+    return WebWindowOf(handle) ? TRUE : FALSE;
+}
+
+// The keys are read from the whole page, so the window has the keyboard
+// whenever the page has it; returns the window then, else null.
+HWND SetFocus(HWND handle) {
+    if (!WebWindowOf(handle)) {
+        return nullptr;
+    }
+    return GetFocus();
+}
+
+// Deactivates a shown window, sends WM_DESTROY and stops the window's
+// events. The canvas keeps the last frame shown.
+BOOL DestroyWindow(HWND handle) {
+    HWND__* target = WebWindowOf(handle);
+    if (!target) {
+        return FALSE;
+    }
+    if (web.shown) {
+        WebSend(target, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    }
+    WebSend(target, WM_DESTROY, 0, 0);
+    WebForgetMessages(handle);
+    WebStopListening();
+    web.window = HWND__{};
+    web.windowLive = false;
+    web.shown = false;
+    return TRUE;
+}
+
+BOOL SetWindowTextA(HWND handle, LPCSTR text) {
+    if (!WebWindowOf(handle) || !text) {
+        return FALSE;
+    }
+    WebSetTitle(text);
+    return TRUE;
+}
+
+// ---- message boxes ----
+
+// Modal: the program goes on once the user has pressed OK (or Escape, which
+// stands for OK in a box without Cancel).
+int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
+    WebShowMessageBox(text ? text : "", caption ? caption : "",
+                      (type & MB_ICONINFORMATION) != MB_ICONINFORMATION);
+    return IDOK;
+}
+
+// ---- counter: the page's clock, in microseconds ----
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    frequency->QuadPart = 1000000;
+    return TRUE;
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+    count->QuadPart = (LONGLONG)(emscripten_get_now() * 1000.0);
+    return TRUE;
+}

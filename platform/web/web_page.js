@@ -1,0 +1,142 @@
+// web_page.js -- the web port's side in the page (run before the program):
+// the three images fetched into the working folder before WinMain, the
+// title, the modal message box, the program's turns with the page, and the
+// notice once the program has ended.
+
+// The images, from the site folder beside the page into the working
+// folder. One that cannot be had is left out, with one console line naming
+// it: the program then draws without that texture.
+Module['preRun'] = (Module['preRun'] || []).concat(function () {
+    var names = ['rocket.bmp', 'fire.bmp', 'stars.bmp'];
+    addRunDependency('veltmoor-images');
+    Promise.all(names.map(function (name) {
+        return fetch(name).then(function (response) {
+            if (!response.ok) {
+                throw new Error(response.status + ' ' + response.statusText);
+            }
+            return response.arrayBuffer();
+        }).then(function (bytes) {
+            FS.writeFile(name, new Uint8Array(bytes));
+        }).catch(function (error) {
+            console.warn('Veltmoor: ' + name + ' could not be loaded (' + error.message +
+                         '); drawing without it');
+        });
+    })).then(function () {
+        removeRunDependency('veltmoor-images');
+    });
+});
+
+// The newest title reaches the page at most once per display frame.
+var veltmoorTitleWaiting = null;
+var veltmoorTitleWritten = -Infinity;
+function veltmoorFlushTitle() {
+    if (veltmoorTitleWaiting === null) {
+        return;
+    }
+    var now = performance.now();
+    if (now - veltmoorTitleWritten >= 16) {
+        document.title = veltmoorTitleWaiting;
+        veltmoorTitleWaiting = null;
+        veltmoorTitleWritten = now;
+    }
+}
+Module['veltmoorTitle'] = function (text) {
+    veltmoorTitleWaiting = text;
+    veltmoorFlushTitle();
+};
+
+// One turn of the page's event loop, through a message channel: unlike
+// timers, it is not slowed down while the page is hidden.
+var veltmoorChannel = new MessageChannel();
+var veltmoorTurns = [];
+veltmoorChannel.port1.onmessage = function () {
+    veltmoorTurns.shift()();
+};
+Module['veltmoorYield'] = function () {
+    return new Promise(function (resolve) {
+        veltmoorTurns.push(resolve);
+        veltmoorChannel.port2.postMessage(0);
+    }).then(veltmoorFlushTitle);
+};
+
+// The next animation frame; a hidden page has none, so there (and when the
+// page is hidden while waiting) one turn of the event loop instead.
+Module['veltmoorNextFrame'] = function () {
+    if (document.hidden) {
+        return Module['veltmoorYield']();
+    }
+    return new Promise(function (resolve) {
+        var done = false;
+        function finish() {
+            if (!done) {
+                done = true;
+                document.removeEventListener('visibilitychange', finish);
+                resolve();
+            }
+        }
+        requestAnimationFrame(finish);
+        document.addEventListener('visibilitychange', finish);
+    }).then(veltmoorFlushTitle);
+};
+
+// A modal dialog with the caption, the text and an OK button; resolves once
+// it is dismissed (OK, Enter or Escape). The console gets the same line.
+// Warning: nothing here may run the port's event handlers before the first
+// await, while the program is still handing over.
+Module['veltmoorMessageBox'] = async function (caption, text, warning) {
+    (warning ? console.warn : console.info)(caption + ': ' + text);
+    // Showing the box moves the focus, and the port hears of that: only once
+    // the program has handed the page its turn.
+    await null;
+    return new Promise(function (resolve) {
+        var box = document.createElement('dialog');
+        box.className = 'veltmoor-box';
+        var heading = document.createElement('h2');
+        heading.textContent = caption;
+        var body = document.createElement('p');
+        body.textContent = text;
+        var form = document.createElement('form');
+        form.method = 'dialog';
+        var ok = document.createElement('button');
+        ok.textContent = 'OK';
+        form.appendChild(ok);
+        box.appendChild(heading);
+        box.appendChild(body);
+        box.appendChild(form);
+        document.body.appendChild(box);
+        box.addEventListener('close', function () {
+            box.remove();
+            resolve();
+        });
+        box.showModal();
+        ok.focus();
+    });
+};
+
+// The program has ended: the canvas keeps its last frame and the page says
+// so, with a way to start it again.
+Module['veltmoorEnded'] = function (exitCode) {
+    if (veltmoorTitleWaiting !== null) {
+        document.title = veltmoorTitleWaiting;
+        veltmoorTitleWaiting = null;
+    }
+    window.veltmoorExitCode = exitCode;
+    var notice = document.getElementById('ended');
+    if (!notice) {
+        notice = document.createElement('p');
+        notice.id = 'ended';
+        notice.textContent = 'Veltmoor has ended. ';
+        var again = document.createElement('button');
+        again.textContent = 'Start again';
+        again.addEventListener('click', function () {
+            location.reload();
+        });
+        notice.appendChild(again);
+        document.body.appendChild(notice);
+    }
+    notice.hidden = false;
+    var button = notice.querySelector('button');
+    if (button) {
+        button.focus();
+    }
+};

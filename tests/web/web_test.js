@@ -1,0 +1,581 @@
+// web_test.js CASE -- one browser test of the web build: the test site
+// (VELTMOOR_WEB_BUILD/test-site) served on 127.0.0.1 and opened in headless
+// chromium started for this case. Exit 0 when the case passes.
+'use strict';
+
+const assert = require('assert');
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {serve, launch, open, heldAt, canvasShot} = require('./browser.js');
+
+const build = process.env.VELTMOOR_WEB_BUILD || path.join(__dirname, '../../build-web');
+
+// Waits until the page's test build has shown at least count frames.
+function framesShown(page, count, timeout = 60000) {
+    return page.waitForFunction((n) => window.veltmoorGate && window.veltmoorGate.frames >= n,
+                                {timeout, polling: 20}, count);
+}
+
+// What a PNG of the canvas shows, summed up in a page of its own: size,
+// pixels that are not black, and the mean colour.
+async function describe(browser, png) {
+    const page = await browser.newPage();
+    const result = await page.evaluate(async (data) => {
+        const blob = await (await fetch('data:image/png;base64,' + data)).blob();
+        const image = await createImageBitmap(blob);
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const pixels = context.getImageData(0, 0, image.width, image.height).data;
+        let lit = 0;
+        const sum = [0, 0, 0];
+        for (let i = 0; i < pixels.length; i += 4) {
+            if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 0) {
+                lit++;
+            }
+            for (let c = 0; c < 3; c++) {
+                sum[c] += pixels[i + c];
+            }
+        }
+        const count = pixels.length / 4;
+        return {width: image.width, height: image.height, lit,
+                mean: sum.map((s) => s / count)};
+    }, png.toString('base64'));
+    await page.close();
+    return result;
+}
+
+// Measures of a canvas PNG for judging how the view moved, taken in a page
+// of its own: the brightness of each column of the star band at the top
+// (rows 0-79), of each row, and the highest row above the start view's
+// horizon (205) that shows the dark teal of the truncated cone on the right.
+async function measures(browser, png) {
+    const page = await browser.newPage();
+    const result = await page.evaluate(async (data) => {
+        const blob = await (await fetch('data:image/png;base64,' + data)).blob();
+        const image = await createImageBitmap(blob);
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const {width, height} = image;
+        const p = context.getImageData(0, 0, width, height).data;
+        const columns = new Array(width).fill(0);
+        const rows = new Array(height).fill(0);
+        for (let y = 0; y < height; y++) {
+            for (let x = 0; x < width; x++) {
+                const i = 4 * (y * width + x);
+                const v = p[i] + p[i + 1] + p[i + 2];
+                rows[y] += v;
+                if (y < 80) {
+                    columns[x] += v;
+                }
+            }
+        }
+        let coneTop = 205;
+        for (let y = 0; y < 205 && coneTop === 205; y++) {
+            let teal = 0;
+            for (let x = 600; x < width; x++) {
+                const i = 4 * (y * width + x);
+                const [r, g, b] = [p[i], p[i + 1], p[i + 2]];
+                if (g >= 25 && g <= 140 && r < 0.7 * g && g < b && b < 1.5 * g) {
+                    teal++;
+                }
+            }
+            if (teal >= 5) {
+                coneTop = y;
+            }
+        }
+        return {columns, rows, coneTop};
+    }, png.toString('base64'));
+    await page.close();
+    return result;
+}
+
+// How far b's content lies from a's (positive: right, or down): the offset
+// with the least mean difference over the overlap.
+function shift(a, b, reach = 300) {
+    let best = 0;
+    let bestCost = Infinity;
+    for (let s = -reach; s <= reach; s += 2) {
+        let sum = 0;
+        let count = 0;
+        for (let i = Math.max(0, -s); i < Math.min(a.length, b.length - s); i++) {
+            sum += Math.abs(a[i] - b[i + s]);
+            count++;
+        }
+        if (sum / count < bestCost) {
+            bestCost = sum / count;
+            best = s;
+        }
+    }
+    return best;
+}
+
+// The canvas at frame last, with key held from frame first + 1 (none: no key).
+async function frameWithKey(browser, url, key, first, last) {
+    const page = await open(browser, `${url}?frame=${key ? first : last}`);
+    if (key) {
+        await heldAt(page, first);
+        await page.keyboard.down(key);
+        await page.evaluate((n) => window.veltmoorRelease(n), last);
+    }
+    await heldAt(page, last);
+    const shot = await canvasShot(page);
+    if (key) {
+        await page.keyboard.up(key);
+    }
+    await page.close();
+    return shot;
+}
+
+// Compares a shot of the browser's canvas with the desktop's frame: drawn
+// by Mesa headless from the images of imageDir, or a picture made before
+// (reference). The pictures stay in the output folder.
+function matchDesktop(shot, name, {imageDir, frame, reference}) {
+    const out = process.env.VELTMOOR_WEB_OUTPUT || fs.mkdtempSync(path.join(os.tmpdir(), 'vw-'));
+    fs.mkdirSync(out, {recursive: true});
+    const file = path.join(out, `${name}.png`);
+    fs.writeFileSync(file, shot);
+    const args = reference ? [file, '--reference', reference] : [file, imageDir, String(frame)];
+    try {
+        console.log(execFileSync(process.env.VELTMOOR_WEB_FRAME_MATCH, args,
+                                 {encoding: 'utf8'}).trim());
+    } catch (error) {
+        assert.fail(`${name} does not match the desktop's frame:\n${error.stdout}`);
+    }
+}
+
+// The browser's frames 1 and 90 (shots of the held canvas).
+async function framesOneAndNinety(browser, url) {
+    const page = await open(browser, `${url}?frame=1`);
+    await heldAt(page, 1);
+    const shots = {1: await canvasShot(page)};
+    await page.evaluate(() => window.veltmoorRelease(90));
+    await heldAt(page, 90);
+    shots[90] = await canvasShot(page);
+    await page.close();
+    return shots;
+}
+
+// What each keyboard layout the conformance driver offers types at the US
+// places it is asked about ("@W" is the key where a US keyboard has W).
+const kLayouts = {
+    us: {},
+    fr: {Q: 'a', W: 'z', A: 'q', Z: 'w'},
+    de: {Y: 'z', Z: 'y'},
+    ru: {Z: '\u044f', A: '\u0444', B: '\u0438', C: '\u0441', X: '\u0447'},
+};
+const kNamedKeys = {
+    Right: ['ArrowRight', 39], Left: ['ArrowLeft', 37], Up: ['ArrowUp', 38],
+    Down: ['ArrowDown', 40], Escape: ['Escape', 27], Return: ['Enter', 13],
+};
+
+// The key event fields for a key named as the conformance requests name it
+// (an X keysym name, or "@" and the US place), on a layout.
+function keyFields(name, layout) {
+    if (kNamedKeys[name]) {
+        const [key, code] = kNamedKeys[name];
+        return {key, code: key, windowsVirtualKeyCode: code};
+    }
+    const table = kLayouts[layout];
+    let place;
+    if (name.startsWith('@')) {
+        place = name[1].toUpperCase();
+    } else {
+        // a letter keysym: the key that types it on this layout
+        const letter = name.toLowerCase();
+        place = Object.keys(table).find((p) => table[p] === letter) ||
+                (Object.values(table).includes(name.toUpperCase()) ? null : name.toUpperCase());
+        if (!place) {
+            throw new Error(`no key types ${name} on ${layout}`);
+        }
+    }
+    const key = table[place] || place.toLowerCase();
+    return {key, code: `Key${place}`, text: key, windowsVirtualKeyCode: place.charCodeAt(0)};
+}
+
+// Answers the conformance program's requests (tests/conformance/conformance.h)
+// with real input events to the page, through the browser's own input path.
+function conformanceDriver(browser, page, session) {
+    let layout = 'us';
+    let clicked = false;
+    const repeating = new Map();
+    const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    // Keys go to the page that has the focus: ours, or the other one.
+    let target = session;
+    const send = (type, fields, autoRepeat = false) => target.send('Input.dispatchKeyEvent', {
+        type: type === 'down' && fields.text ? 'keyDown' : type === 'down' ? 'rawKeyDown' : 'keyUp',
+        ...fields, ...(type === 'up' ? {text: undefined} : {}), autoRepeat});
+    let other = null;
+    return async (request) => {
+        const [verb, ...rest] = request.split(' ');
+        switch (verb) {
+        case 'type':
+            for (const name of rest) {
+                const fields = keyFields(name, layout);
+                await send('down', fields);
+                await send('up', fields);
+            }
+            return 'ok';
+        case 'press': {
+            const fields = keyFields(rest[0], layout);
+            await send('down', fields);
+            // The system's auto-repeat, at a typical 30 a second.
+            repeating.set(rest[0], setInterval(() => send('down', fields, true), 33));
+            return 'ok';
+        }
+        case 'hold': {
+            // Pressed now, released MS later; the answer comes at once.
+            const fields = keyFields(rest[0], layout);
+            await send('down', fields);
+            const repeat = setInterval(() => send('down', fields, true), 33);
+            setTimeout(() => {
+                clearInterval(repeat);
+                send('up', fields);
+            }, Number(rest[1]));
+            return 'ok';
+        }
+        case 'release':
+            clearInterval(repeating.get(rest[0]));
+            repeating.delete(rest[0]);
+            await send('up', keyFields(rest[0], layout));
+            return 'ok';
+        case 'burst': {
+            const fields = keyFields('x', layout);
+            for (let i = 0; i < Number(rest[0]); i++) {
+                await send('down', fields);
+                await send('up', fields);
+            }
+            return 'ok';
+        }
+        case 'layout':
+            if (!kLayouts[rest[0]]) {
+                return 'no';
+            }
+            layout = rest[0];
+            return 'ok';
+        case 'focus':
+            if (rest[0] === 'elsewhere') {
+                other = await browser.newPage();
+                await other.bringToFront();
+                target = await other.createCDPSession();
+            } else {
+                await page.bringToFront();
+                target = session;
+                if (other) {
+                    await other.close();
+                    other = null;
+                }
+            }
+            await sleep(100);
+            return 'ok';
+        case 'dismiss':
+            clicked = false;
+            page.waitForSelector('dialog.veltmoor-box', {timeout: 30000})
+                .then(() => sleep(500))
+                .then(() => {
+                    clicked = true;
+                    return page.click('dialog.veltmoor-box button');
+                })
+                .catch((error) => console.error('dismissing the box: ' + error.message));
+            return 'ok';
+        case 'box':
+            // Dismissed: OK was pressed and no box is open any more.
+            return clicked && !(await page.$('dialog.veltmoor-box')) ? 'ok' : 'no';
+        case 'wait':
+            await sleep(Number(rest[0]));
+            return 'ok';
+        }
+        // "close": the page has no close button or request the program sees.
+        return 'no';
+    };
+}
+
+// The case's steps, given a browser and the served site's address.
+const cases = {
+    // The canvas is 1000 x 400 CSS pixels; its drawing buffer, and the
+    // viewport the size message set, are that times the device scale.
+    async opens_canvas(browser, url) {
+        for (const scale of [1, 2]) {
+            const page = await open(browser, url, {scale});
+            await framesShown(page, 3);
+            const seen = await page.evaluate(() => {
+                const canvas = document.querySelector('#canvas');
+                const gl = canvas.getContext('webgl2');
+                return {css: [canvas.clientWidth, canvas.clientHeight],
+                        buffer: [canvas.width, canvas.height],
+                        drawable: [gl.drawingBufferWidth, gl.drawingBufferHeight],
+                        viewport: Array.from(gl.getParameter(gl.VIEWPORT))};
+            });
+            assert.deepStrictEqual(seen.css, [1000, 400], `CSS size at scale ${scale}`);
+            assert.deepStrictEqual(seen.buffer, [1000 * scale, 400 * scale], `buffer at ${scale}`);
+            assert.deepStrictEqual(seen.drawable, seen.buffer, `drawable at scale ${scale}`);
+            assert.deepStrictEqual(seen.viewport, [0, 0, 1000 * scale, 400 * scale],
+                                   `viewport at scale ${scale}`);
+            const shot = await describe(browser, await canvasShot(page));
+            assert.deepStrictEqual([shot.width, shot.height], [1000 * scale, 400 * scale]);
+            await page.close();
+        }
+    },
+
+    // "Veltmoor" first, then the loop's rate with one decimal.
+    async title_rate(browser, url) {
+        const page = await open(browser, url);
+        const first = await page.title();
+        assert.ok(first === 'Veltmoor' || /^\d+\.\d$/.test(first), `first title "${first}"`);
+        await page.waitForFunction(() => /^\d+\.\d$/.test(document.title),
+                                   {timeout: 60000, polling: 50});
+        const rate = Number(await page.title());
+        assert.ok(rate > 0, `rate ${rate}`);
+    },
+
+    // Escape ends the program with code 0: the frames stop, the canvas
+    // keeps the last one, the page says the program has ended and offers to
+    // start it again, which starts it afresh.
+    async escape_ends(browser, url) {
+        const page = await open(browser, url);
+        await framesShown(page, 5);
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => window.veltmoorExitCode !== undefined,
+                                   {timeout: 20000, polling: 20});
+        assert.strictEqual(await page.evaluate(() => window.veltmoorExitCode), 0);
+        const notice = await page.$eval('#ended', (e) => ({hidden: e.hidden, text: e.innerText}));
+        assert.ok(!notice.hidden, 'the end notice is hidden');
+        assert.match(notice.text, /Veltmoor has ended\./);
+        assert.match(notice.text, /Start again/);
+        const frames = await page.evaluate(() => window.veltmoorGate.frames);
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        assert.strictEqual(await page.evaluate(() => window.veltmoorGate.frames), frames,
+                           'frames went on after Escape');
+        const shot = await describe(browser, await canvasShot(page));
+        assert.ok(shot.lit > shot.width * shot.height / 2, 'the last frame is gone');
+        await Promise.all([page.waitForNavigation(), page.click('#ended button')]);
+        await framesShown(page, 3);
+        assert.strictEqual(await page.evaluate(() => window.veltmoorExitCode), undefined);
+    },
+
+    // The arrows do not scroll the page; other keys keep their page meaning.
+    async keys_stay_in_page(browser, url) {
+        const page = await open(browser, url, {width: 600, height: 300});
+        await framesShown(page, 3);
+        for (const key of ['ArrowDown', 'ArrowRight']) {
+            await page.keyboard.down(key);
+            await framesShown(page, (await page.evaluate(() => window.veltmoorGate.frames)) + 2);
+            await page.keyboard.up(key);
+        }
+        const arrows = await page.evaluate(() => [window.scrollX, window.scrollY]);
+        await page.keyboard.press('PageDown'); // not ours: the page scrolls on it
+        await page.waitForFunction(() => window.scrollY > 0, {timeout: 5000, polling: 20})
+            .catch(() => {});
+        const scrolled = await page.evaluate(() => window.scrollY);
+        assert.deepStrictEqual(arrows, [0, 0], 'an arrow scrolled the page');
+        assert.ok(scrolled > 0, 'the page cannot scroll, so the arrow check proves nothing');
+    },
+
+    // A missing image: one console line naming it, none for the others, and
+    // the program draws on.
+    async missing_image(browser, url) {
+        const page = await open(browser, `${url}?frame=10`);
+        await heldAt(page, 10);
+        const named = (name) => page.lines.filter((line) => line.includes(name));
+        assert.strictEqual(named('fire.bmp').length, 1, page.lines.join('\n'));
+        assert.match(named('fire.bmp')[0], /could not be loaded/);
+        assert.deepStrictEqual(named('rocket.bmp').concat(named('stars.bmp')), []);
+        assert.deepStrictEqual(page.lines.filter((line) => /error/i.test(line)), []);
+    },
+
+    // No OpenGL error, from the renderer or from WebGL, after any of 120
+    // frames with the keys held in turn.
+    async no_gl_errors(browser, url) {
+        const page = await open(browser, url);
+        for (const [key, until] of [['ArrowUp', 30], ['ArrowLeft', 60], ['z', 90], ['a', 120]]) {
+            await page.keyboard.down(key);
+            await framesShown(page, until);
+            await page.keyboard.up(key);
+        }
+        const gate = await page.evaluate(() => window.veltmoorGate);
+        assert.deepStrictEqual(gate.errors, []);
+        assert.deepStrictEqual(page.lines.filter((line) => /error|warn/i.test(line)), []);
+    },
+
+    // Frames 1 and 90 in the browser are the desktop's frames 1 and 90, as
+    // Mesa's fixed-function pipeline draws them, to within the renderer's
+    // bound against Mesa.
+    async frames_match_desktop(browser, url) {
+        const shots = await framesOneAndNinety(browser, url);
+        const imageDir = process.env.VELTMOOR_IMAGE_DIR;
+        for (const frame of [1, 90]) {
+            matchDesktop(shots[frame], `mesa-frame-${frame}`, {imageDir, frame});
+        }
+    },
+
+    // The same frames are the renderer's own on the desktop (OpenGL ES 3 on
+    // llvmpipe, veltmoor-capture-gles), to within the same bound: what the
+    // browser, WebGL 2 and the port add to the renderer.
+    async frames_match_renderer(browser, url) {
+        const shots = await framesOneAndNinety(browser, url);
+        const out = fs.mkdtempSync(path.join(os.tmpdir(), 'veltmoor-gles-'));
+        try {
+            execFileSync(process.env.VELTMOOR_CAPTURE_GLES, [
+                '--images', process.env.VELTMOOR_IMAGE_DIR, '--out', out, '--frames', '1,90']);
+            for (const frame of [1, 90]) {
+                const reference = path.join(out, `frame-${String(frame).padStart(4, '0')}.png`);
+                matchDesktop(shots[frame], `renderer-frame-${frame}`, {reference});
+            }
+        } finally {
+            fs.rmSync(out, {recursive: true, force: true});
+        }
+    },
+
+    // Keys held for six frames move the view as on the desktop, each against
+    // the same frame without a key: forward brings the truncated cone on the
+    // right closer (its top rises), turning left moves the star walls right,
+    // Z (look up) moves the picture down; the other key of each pair the
+    // other way.
+    async keys_move_view(browser, url) {
+        const first = 10;
+        const last = 16;
+        // Six frames turn or tilt the view by 12 degrees, some 120 pixels;
+        // the star walls repeat further away than this reach.
+        const kReach = 160;
+        const still = await measures(browser, await frameWithKey(browser, url, null, first, last));
+        const judged = [
+            ['ArrowUp', (a, b) => a.coneTop - b.coneTop, 1],
+            ['ArrowDown', (a, b) => a.coneTop - b.coneTop, -1],
+            ['ArrowLeft', (a, b) => shift(a.columns, b.columns, kReach), 1],
+            ['ArrowRight', (a, b) => shift(a.columns, b.columns, kReach), -1],
+            ['z', (a, b) => shift(a.rows, b.rows, kReach), 1],
+            ['a', (a, b) => shift(a.rows, b.rows, kReach), -1],
+        ];
+        for (const [key, measure, sign] of judged) {
+            const moved = measure(still, await measures(browser,
+                                  await frameWithKey(browser, url, key, first, last)));
+            assert.ok(Math.abs(moved) >= 4, `${key} did not move the view (${moved})`);
+            assert.strictEqual(Math.sign(moved), sign, `${key} moved the view the wrong way`);
+        }
+    },
+
+    // A key held when the page loses the focus counts as released: its
+    // release happens elsewhere and never reaches the page. Held Left turns
+    // the view; after the focus went away and came back, it turns no more.
+    async blur_releases_keys(browser, url) {
+        const page = await open(browser, `${url}?frame=10`);
+        await heldAt(page, 10);
+        await page.keyboard.down('ArrowLeft');
+        await page.evaluate(() => window.veltmoorRelease(14));
+        await heldAt(page, 14);
+        const other = await browser.newPage();
+        await other.bringToFront();
+        await page.bringToFront();
+        await other.close();
+        await page.evaluate(() => window.veltmoorRelease(20));
+        await heldAt(page, 20);
+        const before = await measures(browser, await canvasShot(page));
+        await page.evaluate(() => window.veltmoorRelease(26));
+        await heldAt(page, 26);
+        const after = await measures(browser, await canvasShot(page));
+        assert.strictEqual(shift(before.columns, after.columns, 160), 0,
+                           'the view still turns: the key stayed down');
+    },
+
+    // The Win32 conformance suite on the web port: every case passes or is
+    // a listed difference of "web".
+    async conformance(browser, url) {
+        const page = await browser.newPage();
+        const lines = [];
+        const done = new Promise((resolve) => page.on('console', (message) => {
+            const text = message.text();
+            lines.push(text);
+            if (/^web: \d+ case\(s\) failed/.test(text)) {
+                resolve(text);
+            }
+        }));
+        page.on('pageerror', (error) => lines.push('page error: ' + error.message));
+        const session = await page.createCDPSession();
+        await page.exposeFunction('veltmoorConformanceAsk',
+                                  conformanceDriver(browser, page, session));
+        await page.goto(url, {waitUntil: 'load'});
+        const summary = await Promise.race([done, new Promise((resolve) =>
+            setTimeout(() => resolve('timed out'), 120000).unref())]);
+        console.log(lines.filter((line) => /^(PASS|FAIL|KNOWN|SKIP) /.test(line)).join('\n'));
+        assert.strictEqual(summary, 'web: 0 case(s) failed', lines.join('\n'));
+    },
+
+    // Without WebGL, start-up fails with the desktop's message box as a
+    // modal dialog (caption and text exactly, and the console line); the
+    // program waits in it, and ends with code 1 once OK is pressed.
+    async message_box(browser, url) {
+        const page = await open(browser, url);
+        await page.waitForSelector('dialog.veltmoor-box', {timeout: 30000});
+        const box = await page.$eval('dialog.veltmoor-box', (d) => ({
+            open: d.open, modal: d.matches(':modal'), caption: d.querySelector('h2').textContent,
+            text: d.querySelector('p').textContent}));
+        assert.deepStrictEqual(box, {open: true, modal: true, caption: 'Error',
+                                     text: 'Unable to create OpenGL rendering context'});
+        assert.ok(page.lines.includes('Error: Unable to create OpenGL rendering context'),
+                  page.lines.join('\n'));
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        assert.strictEqual(await page.evaluate(() => window.veltmoorExitCode), undefined,
+                           'the program went on past the box');
+        await page.click('dialog.veltmoor-box button');
+        await page.waitForFunction(() => window.veltmoorExitCode !== undefined,
+                                   {timeout: 20000, polling: 20});
+        assert.strictEqual(await page.evaluate(() => window.veltmoorExitCode), 1);
+        assert.strictEqual(await page.$('dialog.veltmoor-box'), null);
+    },
+
+    // A hidden page is a minimised window: no frames are drawn, but the loop
+    // runs on (the title still changes); shown again, it draws again.
+    async hidden_page(browser, url) {
+        const page = await open(browser, url);
+        await framesShown(page, 5);
+        const other = await browser.newPage();
+        await other.bringToFront();
+        await page.waitForFunction(() => document.hidden, {timeout: 10000, polling: 20});
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        const frames = await page.evaluate(() => window.veltmoorGate.frames);
+        const titles = new Set();
+        for (let i = 0; i < 20; i++) {
+            titles.add(await page.title());
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        assert.strictEqual(await page.evaluate(() => window.veltmoorGate.frames), frames,
+                           'frames were drawn while hidden');
+        assert.ok(titles.size > 1, 'the title stood still while hidden: ' + [...titles]);
+        await page.bringToFront();
+        await framesShown(page, frames + 3, 20000);
+    },
+};
+
+// Which site each case serves and how its browser starts.
+const setups = {
+    missing_image: {missing: ['fire.bmp']},
+    message_box: {flags: ['--disable-webgl', '--disable-3d-apis']},
+    conformance: {site: 'conformance-site'},
+};
+
+async function main() {
+    const name = process.argv[2];
+    const run = cases[name];
+    if (!run) {
+        console.error(`usage: web_test.js CASE (${Object.keys(cases).join(', ')})`);
+        process.exit(2);
+    }
+    const setup = setups[name] || {};
+    const server = await serve(path.join(build, setup.site || 'test-site'), setup.missing || []);
+    const browser = await launch(setup.flags || []);
+    try {
+        await run(browser, server.url);
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+    console.log(`${name}: passed`);
+}
+
+main().catch((error) => {
+    console.error(error);
+    process.exit(1);
+});
