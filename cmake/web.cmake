@@ -25,28 +25,22 @@ set(web_options
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME=0
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_page.js")
 
-add_library(texture STATIC texture/bitmap.cpp texture/texture.cpp)
-target_include_directories(texture PUBLIC ${CMAKE_SOURCE_DIR})
-
-add_library(scene STATIC
-  scene/setup.cpp scene/camera.cpp scene/frame.cpp scene/random.cpp
-  scene/showcase.cpp scene/rocket.cpp)
-target_include_directories(scene PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(scene PUBLIC texture)
-
-add_library(shell STATIC shell/main_loop.cpp shell/window.cpp shell/window_proc.cpp)
-target_include_directories(shell PUBLIC ${CMAKE_SOURCE_DIR})
-
 # The scene's OpenGL 1.1 and GLU calls: our renderer, on WebGL 2.
-add_library(web_gl STATIC
-  renderer/matrix.cpp renderer/state.cpp renderer/immediate.cpp renderer/shader.cpp
-  renderer/quadric.cpp renderer/prepared.cpp renderer/gles_webgl.cpp)
+include(renderer/sources.cmake)
+add_library(web_gl STATIC ${RENDERER_SOURCES} renderer/gles_webgl.cpp)
 target_include_directories(web_gl PUBLIC ${CMAKE_SOURCE_DIR})
+
+# ---- the three subsystems and the entry, as in the native build ----
+
+set(VELTMOOR_GL web_gl)
+set(VELTMOOR_GLU web_gl)
+set(VELTMOOR_ANSWER_SOURCE platform/standard_output.cpp platform/web/image_folders.cpp)
+include(cmake/libraries.cmake)
 
 # The port, but for its pace, which the shipped and the test build each add.
 add_library(platform_web STATIC
   platform/web/platform_web.cpp platform/web/web_context.cpp platform/web/web_messages.cpp
-  platform/web/web_main.cpp)
+  platform/web/web_window_place.cpp platform/web/web_main.cpp)
 target_include_directories(platform_web PUBLIC ${CMAKE_SOURCE_DIR})
 
 set(site_images rocket.bmp fire.bmp stars.bmp)

@@ -46,6 +46,7 @@ DECLARE(GetProgramInfoLog)
 DECLARE(GetProgramiv)
 DECLARE(GetShaderInfoLog)
 DECLARE(GetShaderiv)
+DECLARE(GetString)
 DECLARE(GetUniformLocation)
 DECLARE(LinkProgram)
 DECLARE(PixelStorei)
@@ -65,7 +66,7 @@ DECLARE(Viewport)
 #undef DECLARE
 
 // Every entry of the table is filled below: a new entry must be added here.
-static const int kFilled = 46;
+static const int kFilled = 47;
 static_assert(sizeof(Gles) == kFilled * sizeof(void (*)()), "gles_webgl.cpp fills every entry");
 
 bool LoadGles(Gles* gles, const char** missing) {
@@ -105,6 +106,7 @@ bool LoadGles(Gles* gles, const char** missing) {
     FILL(GetProgramiv);
     FILL(GetShaderInfoLog);
     FILL(GetShaderiv);
+    FILL(GetString);
     FILL(GetUniformLocation);
     FILL(LinkProgram);
     FILL(PixelStorei);

@@ -10,6 +10,7 @@
 // keyboard focus an inactive one; a message box is a modal dialog in the
 // page that returns IDOK once dismissed; the counter is the page's clock in
 // microseconds.
+// The window's style, place and monitor are in web_window_place.cpp.
 // Not modelled: more than one class or window, window position (the page
 // places the canvas), showing and hiding (the canvas is always in the page),
 // icons and cursors (the page's own), moving, sizing, minimising or
@@ -147,6 +148,7 @@ HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int, int, in
     web.window.device = HDC__{&web.window, 0};
     web.window.width = width;
     web.window.height = height;
+    web.window.style = (LONG)style;
     web.windowLive = true;
     web.shown = false;
     web.drawableWidth = web.drawableHeight = -1;

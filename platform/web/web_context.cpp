@@ -6,13 +6,23 @@
 // rendering context is a WebGL 2 context on the canvas with the buffers of
 // the format's request (depth, stencil, alpha as asked; no multisampling);
 // one context current at a time; SwapBuffers shows the frame drawn.
-// Not modelled: more formats to choose from (DescribePixelFormat), sharing
+// DescribePixelFormat tells the buffers of the current context (WebGL's
+// own figures), else those the request asked for (8 bits a colour, 24 of
+// depth, 8 of stencil, as WebGL usually gives; no shifts: WebGL does
+// not tell the layout); wglGetProcAddress offers no
+// extension (the page sets the pace of the frames, so no swap control).
+// Not modelled: more formats to choose from, sharing
 // between contexts, a depth buffer of exactly 16 bits (WebGL gives at least
 // the bits asked for, usually 24), single buffering: the page always shows
 // whole frames.
 
+#include <GL/gl.h>
+
 #include "platform/web/web_port.h"
 #include "renderer/renderer.h"
+
+// WebGL's own glGetIntegerv, below the renderer's.
+extern "C" void emscripten_glGetIntegerv(GLenum name, GLint* value);
 
 HDC GetDC(HWND handle) {
     HWND__* window = WebWindowOf(handle);
@@ -53,6 +63,46 @@ BOOL SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request
     chosen = *request;
     window->device.format = format;
     return TRUE;
+}
+
+int GetPixelFormat(HDC device) {
+    HWND__* window = WindowOfDevice(device);
+    return window ? window->device.format : 0;
+}
+
+// One WebGL figure of the current context's buffers.
+static BYTE Bits(GLenum name) {
+    GLint value = 0;
+    emscripten_glGetIntegerv(name, &value);
+    return (BYTE)value;
+}
+
+int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTOR* description) {
+    if (!WindowOfDevice(device)) {
+        return 0;
+    }
+    if (!description) {
+        return 1;
+    }
+    if (format != 1 || bytes < sizeof(PIXELFORMATDESCRIPTOR)) {
+        return 0;
+    }
+    PIXELFORMATDESCRIPTOR got = {};
+    got.nSize = sizeof got;
+    got.nVersion = 1;
+    got.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    got.iPixelType = PFD_TYPE_RGBA;
+    got.iLayerType = PFD_MAIN_PLANE;
+    bool current = web.context && emscripten_webgl_get_current_context() == web.context;
+    got.cRedBits = current ? Bits(GL_RED_BITS) : 8;
+    got.cGreenBits = current ? Bits(GL_GREEN_BITS) : 8;
+    got.cBlueBits = current ? Bits(GL_BLUE_BITS) : 8;
+    got.cAlphaBits = current ? Bits(GL_ALPHA_BITS) : (chosen.cAlphaBits ? 8 : 0);
+    got.cDepthBits = current ? Bits(GL_DEPTH_BITS) : (chosen.cDepthBits ? 24 : 0);
+    got.cStencilBits = current ? Bits(GL_STENCIL_BITS) : (chosen.cStencilBits ? 8 : 0);
+    got.cColorBits = (BYTE)(got.cRedBits + got.cGreenBits + got.cBlueBits);
+    *description = got;
+    return 1;
 }
 
 // Shows the frame: the page composes the canvas once the program hands it
@@ -113,4 +163,8 @@ BOOL wglDeleteContext(HGLRC context) {
     emscripten_webgl_destroy_context(web.context);
     web.context = 0;
     return TRUE;
+}
+
+PROC wglGetProcAddress(LPCSTR) {
+    return nullptr;
 }

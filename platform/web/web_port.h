@@ -18,7 +18,8 @@ struct HDC__ {
 struct HWND__ {
     WNDPROC procedure;
     HDC__ device;
-    int width, height; // client size in CSS pixels, as created
+    int width, height; // client size in CSS pixels, as created or last placed
+    LONG style;        // GWL_STYLE: without WS_CAPTION the canvas covers the page's view
 };
 
 // Messages wait here until PeekMessageA takes them, oldest first.
