@@ -1,13 +1,14 @@
-# libraries.cmake -- the libraries of every build, native and Windows: one per
-# subsystem, and the program's entry with its command line. The including
-# file names, before it includes this one:
+# libraries.cmake -- the libraries of every build, native, Windows and the
+# browser (cmake/web.cmake): one per subsystem, and the program's entry with
+# its command line. The including file names, before it includes this one:
 #   VELTMOOR_GL, VELTMOOR_GLU  the OpenGL and GLU libraries to link
 #   VELTMOOR_ANSWER_SOURCE     the files that show the command line's answer and
 #                              find the image folders on this system
 #                              (platform/standard_output.cpp and
-#                              image_folders.cpp, or those in platform/windows/)
+#                              image_folders.cpp, or those in platform/windows/
+#                              or platform/web/)
 # A program links shell, scene and entry, plus its port: the SDL port, the
-# null port, or on Windows the system itself.
+# null port, the web port, or on Windows the system itself.
 
 add_library(texture STATIC texture/bitmap.cpp texture/texture.cpp)
 target_include_directories(texture PUBLIC ${CMAKE_SOURCE_DIR})

@@ -40,7 +40,7 @@ include(cmake/libraries.cmake)
 # The port, but for its pace, which the shipped and the test build each add.
 add_library(platform_web STATIC
   platform/web/platform_web.cpp platform/web/web_context.cpp platform/web/web_messages.cpp
-  platform/web/web_window_place.cpp platform/web/web_main.cpp)
+  platform/web/web_window_place.cpp)
 target_include_directories(platform_web PUBLIC ${CMAKE_SOURCE_DIR})
 
 set(site_images rocket.bmp fire.bmp stars.bmp)
@@ -51,13 +51,16 @@ set(site_images rocket.bmp fire.bmp stars.bmp)
 function(web_site target folder pace)
   set(dir ${CMAKE_BINARY_DIR}/${folder})
   add_executable(${target} ${pace})
-  target_link_libraries(${target} PRIVATE shell scene web_gl platform_web)
+  target_link_libraries(${target} PRIVATE entry shell scene web_gl platform_web)
   # The program never waits for the page below a call through a pointer
   # (the window procedure, the renderer's tables), so those need no
   # unwinding code. Warning: a port call that hands the page its turn must
   # not be made from inside the window procedure.
-  target_link_options(${target} PRIVATE ${web_options} -sASYNCIFY_IGNORE_INDIRECT)
-  set(scripts ${CMAKE_SOURCE_DIR}/platform/web/web_page.js)
+  # The page starts the program and learns its exit code (web_start.js).
+  target_link_options(${target} PRIVATE ${web_options} -sASYNCIFY_IGNORE_INDIRECT
+                      "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_start.js")
+  set(scripts ${CMAKE_SOURCE_DIR}/platform/web/web_page.js
+              ${CMAKE_SOURCE_DIR}/platform/web/web_start.js)
   foreach(script IN LISTS ARGN)
     target_link_options(${target} PRIVATE "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/${script}")
     list(APPEND scripts ${CMAKE_SOURCE_DIR}/${script})

@@ -1,6 +1,6 @@
 // standard_output.cpp -- the command line's answer on a system where every
-// program has a standard output and error (Linux, on any port): written
-// there.
+// program has a standard output and error (Linux, on any port; the browser,
+// where both reach the page's console): written there.
 
 #include <cstdio>
 

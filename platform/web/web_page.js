@@ -1,11 +1,11 @@
 // web_page.js -- the web port's side in the page (run before the program):
 // the three images fetched into the working folder before WinMain, the
-// title, the modal message box, the program's turns with the page, and the
-// notice once the program has ended.
+// title, the modal message box and the program's turns with the page. The
+// program's start and its end are web_start.js's.
 
 // The images, from the site folder beside the page into the working
-// folder. One that cannot be had is left out, with one console line naming
-// it: the program then draws without that texture.
+// folder. One that cannot be had is left out: the program then names it in
+// the console, as on the desktop, and draws without that texture.
 Module['preRun'] = (Module['preRun'] || []).concat(function () {
     var names = ['rocket.bmp', 'fire.bmp', 'stars.bmp'];
     addRunDependency('veltmoor-images');
@@ -17,10 +17,7 @@ Module['preRun'] = (Module['preRun'] || []).concat(function () {
             return response.arrayBuffer();
         }).then(function (bytes) {
             FS.writeFile(name, new Uint8Array(bytes));
-        }).catch(function (error) {
-            console.warn('Veltmoor: ' + name + ' could not be loaded (' + error.message +
-                         '); drawing without it');
-        });
+        }).catch(function () {});
     })).then(function () {
         removeRunDependency('veltmoor-images');
     });
@@ -111,32 +108,4 @@ Module['veltmoorMessageBox'] = async function (caption, text, warning) {
         box.showModal();
         ok.focus();
     });
-};
-
-// The program has ended: the canvas keeps its last frame and the page says
-// so, with a way to start it again.
-Module['veltmoorEnded'] = function (exitCode) {
-    if (veltmoorTitleWaiting !== null) {
-        document.title = veltmoorTitleWaiting;
-        veltmoorTitleWaiting = null;
-    }
-    window.veltmoorExitCode = exitCode;
-    var notice = document.getElementById('ended');
-    if (!notice) {
-        notice = document.createElement('p');
-        notice.id = 'ended';
-        notice.textContent = 'Veltmoor has ended. ';
-        var again = document.createElement('button');
-        again.textContent = 'Start again';
-        again.addEventListener('click', function () {
-            location.reload();
-        });
-        notice.appendChild(again);
-        document.body.appendChild(notice);
-    }
-    notice.hidden = false;
-    var button = notice.querySelector('button');
-    if (button) {
-        button.focus();
-    }
 };
