@@ -320,6 +320,37 @@ const cases = {
         }
     },
 
+    // F11 lays the canvas over the page's whole view, its drawing buffer and
+    // viewport in device pixels; F11 again gives it back its size and place.
+    async f11_covers_view(browser, url) {
+        const page = await open(browser, url, {scale: 2});
+        await framesShown(page, 3);
+        const seen = () => page.evaluate(() => {
+            const canvas = document.querySelector('#canvas');
+            const gl = canvas.getContext('webgl2');
+            const box = canvas.getBoundingClientRect();
+            const view = document.documentElement;
+            return {place: [box.left, box.top], css: [canvas.clientWidth, canvas.clientHeight],
+                    buffer: [canvas.width, canvas.height],
+                    viewport: Array.from(gl.getParameter(gl.VIEWPORT)),
+                    view: [view.clientWidth, view.clientHeight]};
+        });
+        const before = await seen();
+        for (const covering of [true, false]) {
+            await page.keyboard.press('F11');
+            await framesShown(page, (await page.evaluate(() => window.veltmoorGate.frames)) + 3);
+            const now = await seen();
+            const css = covering ? now.view : [1000, 400];
+            assert.deepStrictEqual(now.css, css, `CSS size, covering ${covering}`);
+            assert.deepStrictEqual(now.buffer, css.map((side) => side * 2), `buffer, ${covering}`);
+            assert.deepStrictEqual(now.viewport, [0, 0, css[0] * 2, css[1] * 2],
+                                   `viewport, covering ${covering}`);
+            assert.deepStrictEqual(now.place, covering ? [0, 0] : before.place,
+                                   `place, covering ${covering}`);
+        }
+        assert.notDeepStrictEqual(before.view, [1000, 400], 'the view is the canvas size');
+    },
+
     // "Veltmoor" first, then the loop's rate with one decimal.
     async title_rate(browser, url) {
         const page = await open(browser, url);
