@@ -10,18 +10,26 @@
 # A program links shell, scene and entry, plus its port: the SDL port, the
 # null port, the web port, or on Windows the system itself.
 
-add_library(texture STATIC texture/bitmap.cpp texture/texture.cpp)
+# The subsystems' files, also for the copy of them built on our renderer
+# (renderer/CMakeLists.txt).
+set(VELTMOOR_TEXTURE_SOURCES texture/bitmap.cpp texture/texture.cpp)
+set(VELTMOOR_SCENE_SOURCES scene/setup.cpp scene/camera.cpp scene/frame.cpp scene/random.cpp
+                           scene/showcase.cpp scene/rocket.cpp)
+set(VELTMOOR_SHELL_SOURCES shell/main_loop.cpp shell/window.cpp shell/window_proc.cpp
+                           shell/options.cpp shell/run_options.cpp shell/fullscreen.cpp)
+foreach(list IN ITEMS VELTMOOR_TEXTURE_SOURCES VELTMOOR_SCENE_SOURCES VELTMOOR_SHELL_SOURCES)
+  list(TRANSFORM ${list} PREPEND ${CMAKE_SOURCE_DIR}/)
+endforeach()
+
+add_library(texture STATIC ${VELTMOOR_TEXTURE_SOURCES})
 target_include_directories(texture PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(texture PUBLIC ${VELTMOOR_GL})
 
-add_library(scene STATIC
-  scene/setup.cpp scene/camera.cpp scene/frame.cpp scene/random.cpp
-  scene/showcase.cpp scene/rocket.cpp)
+add_library(scene STATIC ${VELTMOOR_SCENE_SOURCES})
 target_include_directories(scene PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(scene PUBLIC texture ${VELTMOOR_GL} ${VELTMOOR_GLU})
 
-add_library(shell STATIC shell/main_loop.cpp shell/window.cpp shell/window_proc.cpp
-  shell/options.cpp shell/run_options.cpp shell/fullscreen.cpp)
+add_library(shell STATIC ${VELTMOOR_SHELL_SOURCES})
 target_include_directories(shell PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(shell PUBLIC ${VELTMOOR_GL} ${VELTMOOR_GLU})
 
