@@ -1,7 +1,8 @@
 # web.cmake -- the browser build, included by the top CMakeLists.txt when
-# built with emscripten (emcmake; scripts/build-web.sh): the shell, scene and
-# texture code on the web port (platform/web/) and WebGL 2, as a static site
-# folder. The images come from the generator of a native build
+# built with emscripten (emcmake; scripts/build-web.sh): the libraries and
+# the entry every build shares (cmake/libraries.cmake) on the web port
+# (platform/web/) and our renderer on WebGL 2, as a static site folder; the
+# page calls the entry's main() (platform/web/web_start.js). The images come from the generator of a native build
 # (VELTMOOR_NATIVE_BUILD, as for the Windows build).
 #
 # Results, each a folder that a plain web server serves as it is:
