@@ -2,8 +2,9 @@
 # built with emscripten (emcmake; scripts/build-web.sh): the libraries and
 # the entry every build shares (cmake/libraries.cmake) on the web port
 # (platform/web/) and our renderer on WebGL 2, as a static site folder; the
-# page calls the entry's main() (platform/web/web_start.js). The images come from the generator of a native build
-# (VELTMOOR_NATIVE_BUILD, as for the Windows build).
+# page calls the entry's main() (platform/web/web_start.js). The images
+# come from the generator of a native build (VELTMOOR_NATIVE_BUILD, as for
+# the Windows build).
 #
 # Results, each a folder that a plain web server serves as it is:
 #   site/       index.html, veltmoor.js, veltmoor.wasm and the three images
