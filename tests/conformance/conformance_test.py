@@ -87,9 +87,19 @@ class XDriver(Driver):
         self.other = None
         self.focus_ours = True
 
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool"] + list(args), env=self.server.env(),
-                              capture_output=True, timeout=60).stdout
+    def xdotool(self, *args, timeout=60):
+        """xdotool's output; empty when it did not finish in time (a --sync
+        that the window manager never satisfies)."""
+        try:
+            return subprocess.run(["xdotool"] + list(args), env=self.server.env(),
+                                  capture_output=True, timeout=timeout).stdout
+        except subprocess.TimeoutExpired:
+            return b""
+
+    def activate(self, window):
+        """Raises the window and gives it the keyboard."""
+        self.xdotool("windowactivate", str(window), timeout=5)
+        self.xdotool("windowfocus", "--sync", str(window), timeout=5)
 
     def window(self, timeout=10):
         deadline = time.monotonic() + timeout
@@ -103,8 +113,7 @@ class XDriver(Driver):
     def focus(self):
         window = self.window()
         if window and self.focus_ours:
-            self.xdotool("windowactivate", "--sync", str(window))
-            self.xdotool("windowfocus", "--sync", str(window))
+            self.activate(window)
 
     @staticmethod
     def key(name):
@@ -160,8 +169,7 @@ class XDriver(Driver):
         while time.monotonic() < deadline:
             found = self.xdotool("search", "--onlyvisible", "--name", "^bare window$").split()
             if found:
-                self.xdotool("windowactivate", "--sync", found[0])
-                self.xdotool("windowfocus", "--sync", found[0])
+                self.activate(found[0].decode())
                 self.focus_ours = False
                 return True
             time.sleep(0.05)
