@@ -307,8 +307,11 @@ def converse(argv, cwd, env, driver):
     """Runs the program, answering each request line; returns its exit code,
     or, when it does not end within 15 s of its summary line (Wine's
     processes may hold its output open), the code the summary stands for."""
+    # Its standard error goes to a file, not to ours: processes it leaves
+    # behind (Wine's own) would hold our caller's pipe open.
+    errors = tempfile.TemporaryFile()
     process = subprocess.Popen(argv, cwd=cwd, env=env, stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE, stderr=sys.stderr)
+                               stdout=subprocess.PIPE, stderr=errors)
     began = time.monotonic()
     summary = None
     try:
@@ -339,6 +342,9 @@ def converse(argv, cwd, env, driver):
         if process.poll() is None:
             process.kill()
             process.wait()
+        errors.seek(0)
+        sys.stdout.write(errors.read().decode("utf-8", "replace"))
+        errors.close()
 
 
 def start_openbox(server):
