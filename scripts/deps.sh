@@ -21,10 +21,11 @@ run=(
 )
 # Tests, benchmarks and hardening: headless EGL, the test libraries, X tools
 # and screenshots, valgrind, clang with its sanitizer and fuzzer runtimes, a
-# window manager, the installed files' checkers, and the Wayland compositors.
+# window manager, keyboard layouts (setxkbmap), the installed files' checkers,
+# and the Wayland compositors.
 test=(
     gcc clang libegl-dev libegl-mesa0 libgles-dev libx11-dev libgtest-dev libbenchmark-dev
-    python3 xdotool x11-utils x11-apps valgrind openbox libclang-rt-14-dev
+    python3 xdotool x11-utils x11-apps x11-xkb-utils wmctrl valgrind openbox libclang-rt-14-dev
     desktop-file-utils appstream man-db file
     sway grim wtype wayland-utils weston
 )

@@ -87,9 +87,19 @@ class XDriver(Driver):
         self.other = None
         self.focus_ours = True
 
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool"] + list(args), env=self.server.env(),
-                              capture_output=True, timeout=60).stdout
+    def xdotool(self, *args, timeout=60):
+        """xdotool's output; empty when it did not finish in time (a --sync
+        that the window manager never satisfies)."""
+        try:
+            return subprocess.run(["xdotool"] + list(args), env=self.server.env(),
+                                  capture_output=True, timeout=timeout).stdout
+        except subprocess.TimeoutExpired:
+            return b""
+
+    def activate(self, window):
+        """Raises the window and gives it the keyboard."""
+        self.xdotool("windowactivate", str(window), timeout=5)
+        self.xdotool("windowfocus", "--sync", str(window), timeout=5)
 
     def window(self, timeout=10):
         deadline = time.monotonic() + timeout
@@ -103,8 +113,7 @@ class XDriver(Driver):
     def focus(self):
         window = self.window()
         if window and self.focus_ours:
-            self.xdotool("windowactivate", "--sync", str(window))
-            self.xdotool("windowfocus", "--sync", str(window))
+            self.activate(window)
 
     @staticmethod
     def key(name):
@@ -160,8 +169,7 @@ class XDriver(Driver):
         while time.monotonic() < deadline:
             found = self.xdotool("search", "--onlyvisible", "--name", "^bare window$").split()
             if found:
-                self.xdotool("windowactivate", "--sync", found[0])
-                self.xdotool("windowfocus", "--sync", found[0])
+                self.activate(found[0].decode())
                 self.focus_ours = False
                 return True
             time.sleep(0.05)
@@ -299,8 +307,11 @@ def converse(argv, cwd, env, driver):
     """Runs the program, answering each request line; returns its exit code,
     or, when it does not end within 15 s of its summary line (Wine's
     processes may hold its output open), the code the summary stands for."""
+    # Its standard error goes to a file, not to ours: processes it leaves
+    # behind (Wine's own) would hold our caller's pipe open.
+    errors = tempfile.TemporaryFile()
     process = subprocess.Popen(argv, cwd=cwd, env=env, stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE, stderr=sys.stderr)
+                               stdout=subprocess.PIPE, stderr=errors)
     began = time.monotonic()
     summary = None
     try:
@@ -331,6 +342,9 @@ def converse(argv, cwd, env, driver):
         if process.poll() is None:
             process.kill()
             process.wait()
+        errors.seek(0)
+        sys.stdout.write(errors.read().decode("utf-8", "replace"))
+        errors.close()
 
 
 def start_openbox(server):
