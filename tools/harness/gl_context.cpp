@@ -1,5 +1,5 @@
-// gl_context.cpp -- a headless OpenGL compatibility context on EGL with
-// Mesa's surfaceless platform.
+// gl_context.cpp -- a headless context on EGL with Mesa's surfaceless
+// platform: desktop OpenGL (compatibility profile) or OpenGL ES 3.
 
 #include "tools/harness/gl_context.h"
 
@@ -12,13 +12,14 @@
 static EGLDisplay display = EGL_NO_DISPLAY;
 static EGLSurface surface = EGL_NO_SURFACE;
 static EGLContext context = EGL_NO_CONTEXT;
+static int contextDepthBits = 0;
 
 static void Fail(const char* what) {
     std::fprintf(stderr, "headless GL context: %s (EGL error 0x%x)\n", what, eglGetError());
     std::abort();
 }
 
-void MakeHeadlessContext(int width, int height) {
+void MakeHeadlessContextFor(HeadlessApi api, int width, int height) {
     if (context != EGL_NO_CONTEXT) {
         return;
     }
@@ -34,7 +35,8 @@ void MakeHeadlessContext(int width, int height) {
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
                                        EGL_PBUFFER_BIT,
                                        EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_BIT,
+                                       api == HeadlessApi::kGles3 ? EGL_OPENGL_ES3_BIT
+                                                                  : EGL_OPENGL_BIT,
                                        EGL_RED_SIZE,
                                        8,
                                        EGL_GREEN_SIZE,
@@ -58,18 +60,36 @@ void MakeHeadlessContext(int width, int height) {
     if (surface == EGL_NO_SURFACE) {
         Fail("cannot make the pbuffer");
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        Fail("no desktop OpenGL");
-    }
-    const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT) {
-        Fail("cannot make a compatibility context");
+    if (api == HeadlessApi::kGles3) {
+        if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+            Fail("no OpenGL ES");
+        }
+        const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
+        context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+        if (context == EGL_NO_CONTEXT) {
+            Fail("cannot make an OpenGL ES 3 context");
+        }
+    } else {
+        if (!eglBindAPI(EGL_OPENGL_API)) {
+            Fail("no desktop OpenGL");
+        }
+        const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                            EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+        context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+        if (context == EGL_NO_CONTEXT) {
+            Fail("cannot make a compatibility context");
+        }
     }
     if (!eglMakeCurrent(display, surface, surface, context)) {
         Fail("cannot make the context current");
     }
+    EGLint depthBits = 0;
+    eglGetConfigAttrib(display, config, EGL_DEPTH_SIZE, &depthBits);
+    contextDepthBits = depthBits;
+}
+
+int HeadlessDepthBits() {
+    return contextDepthBits;
 }
 
 void DestroyHeadlessContext() {
