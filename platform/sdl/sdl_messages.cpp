@@ -40,7 +40,6 @@ static_assert(kPostedHeldBack > (int)sizeof(SdlQueued::text), "room for one key'
 // At most this many event pumps per peek, while each adds events.
 const int kMostPumps = 64;
 
-
 // Key message lParam bits, laid out as Win32 does.
 const LPARAM kKeyRepeatCount = 0xFFFF;
 const LPARAM kKeyAltHeld = (LPARAM)1 << 29;
@@ -204,7 +203,8 @@ void TakeEvents() {
 }
 
 // The first message of a ring that passes the filters, or -1.
-template <int Size> int FirstMatch(SdlRing<Size>& ring, HWND window, UINT filterMin, UINT filterMax) {
+template <int Size>
+int FirstMatch(SdlRing<Size>& ring, HWND window, UINT filterMin, UINT filterMax) {
     for (int i = 0; i < ring.count; ++i) {
         if (Matches(ring.At(i).message, window, filterMin, filterMax)) {
             return i;

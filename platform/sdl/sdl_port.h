@@ -57,15 +57,9 @@ template <int Size> struct SdlRing {
     int first;
     int count;
 
-    SdlQueued& At(int position) {
-        return slots[(first + position) % Size];
-    }
-    bool Full() const {
-        return count == Size;
-    }
-    int Free() const {
-        return Size - count;
-    }
+    SdlQueued& At(int position) { return slots[(first + position) % Size]; }
+    bool Full() const { return count == Size; }
+    int Free() const { return Size - count; }
     SdlQueued* Push(const MSG& message) {
         if (Full()) {
             return nullptr;

@@ -414,10 +414,8 @@ BOOL DestroyWindow(HWND window) {
     }
     Send(WM_DESTROY, 0, 0);
     auto ours = [](const MSG& m) { return m.hwnd == kWindow; };
-    fake.queue.erase(std::remove_if(fake.queue.begin(), fake.queue.end(), ours),
-                     fake.queue.end());
-    fake.input.erase(std::remove_if(fake.input.begin(), fake.input.end(), ours),
-                     fake.input.end());
+    fake.queue.erase(std::remove_if(fake.queue.begin(), fake.queue.end(), ours), fake.queue.end());
+    fake.input.erase(std::remove_if(fake.input.begin(), fake.input.end(), ours), fake.input.end());
     fake.windowExists = false;
     fake.windowVisible = false;
     fake.focusOurs = false;
