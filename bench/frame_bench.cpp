@@ -21,6 +21,7 @@
 #include "bench/alloc_count.h"
 #include "bench/bench_port.h"
 #include "bench/replay.h"
+#include "bench/take_flag.h"
 #include "platform/keys.h"
 #include "scene/scene.h"
 #include "shell/window.h"
@@ -175,22 +176,6 @@ static void ColourSequence(benchmark::State& state) {
         }
     }
     CountAllocations(state, start);
-}
-
-// The value of --name=value among the arguments, removed from them; or fallback.
-static std::string TakeFlag(int* argc, char** argv, const char* name, const char* fallback) {
-    std::string prefix = std::string("--") + name + "=";
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
-            std::string value = argv[i] + prefix.size();
-            for (int j = i; j + 1 < *argc; ++j) {
-                argv[j] = argv[j + 1];
-            }
-            --*argc;
-            return value;
-        }
-    }
-    return fallback;
 }
 
 // SetupScene with the image folder as working directory, as the program has it.

@@ -21,6 +21,7 @@
 
 #include <EGL/egl.h>
 
+#include "bench/take_flag.h"
 #include "renderer/prepared.h"
 #include "renderer/renderer.h"
 #include "scene/scene.h"
@@ -102,22 +103,6 @@ static void SideBySide(benchmark::State& state) {
     state.counters["scene_cpu_ms"] = Median(scene);
     state.counters["flush_ms"] = Median(flush);
     state.counters["finish_ms"] = Median(finish);
-}
-
-// The value of --name=value among the arguments, removed from them; or fallback.
-static std::string TakeFlag(int* argc, char** argv, const char* name, const char* fallback) {
-    std::string prefix = std::string("--") + name + "=";
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
-            std::string value = argv[i] + prefix.size();
-            for (int j = i; j + 1 < *argc; ++j) {
-                argv[j] = argv[j + 1];
-            }
-            --*argc;
-            return value;
-        }
-    }
-    return fallback;
 }
 
 int main(int argc, char** argv) {

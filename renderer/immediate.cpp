@@ -239,6 +239,20 @@ static void Upload(GLenum target, size_t bytes, const void* data, size_t* size) 
     renderer.gl.BufferSubData(target, 0, (GLsizeiptr)bytes, data);
 }
 
+void IssueDraws(const Draw* draws, unsigned count) {
+    const DrawState* previous = nullptr;
+    for (unsigned i = 0; i < count; ++i) {
+        const Draw& draw = draws[i];
+        if (draw.indexCount == 0) {
+            continue;
+        }
+        ApplyDrawState(draw.state, previous);
+        previous = &draw.state;
+        renderer.gl.DrawElements(GL_TRIANGLES, (GLsizei)draw.indexCount, GL_UNSIGNED_INT,
+                                 (const void*)(size_t)(draw.firstIndex * sizeof(unsigned)));
+    }
+}
+
 void RendererFlush() {
     if (!EnsureStarted() || renderer.primitive != 0) {
         return;
@@ -255,17 +269,7 @@ void RendererFlush() {
         Upload(GL_ELEMENT_ARRAY_BUFFER, renderer.indexCount * sizeof(unsigned), renderer.indices,
                &renderer.indexBufferSize);
         ApplyFrameUniforms();
-        const DrawState* previous = nullptr;
-        for (unsigned i = 0; i < renderer.drawCount; ++i) {
-            const Draw& draw = renderer.draws[i];
-            if (draw.indexCount == 0) {
-                continue;
-            }
-            ApplyDrawState(draw.state, previous);
-            previous = &draw.state;
-            gl.DrawElements(GL_TRIANGLES, (GLsizei)draw.indexCount, GL_UNSIGNED_INT,
-                            (const void*)(size_t)(draw.firstIndex * sizeof(unsigned)));
-        }
+        IssueDraws(renderer.draws, renderer.drawCount);
     }
     renderer.vertexCount = 0;
     renderer.indexCount = 0;

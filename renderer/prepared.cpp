@@ -66,17 +66,7 @@ void RendererDrawPrepared(const PreparedFrame* frame) {
     gl.Clear(GL_DEPTH_BUFFER_BIT);
     gl.BindVertexArray(frame->vertexArray);
     ApplyFrameUniforms();
-    const DrawState* previous = nullptr;
-    for (unsigned i = 0; i < frame->drawCount; ++i) {
-        const Draw& draw = frame->draws[i];
-        if (draw.indexCount == 0) {
-            continue;
-        }
-        ApplyDrawState(draw.state, previous);
-        previous = &draw.state;
-        gl.DrawElements(GL_TRIANGLES, (GLsizei)draw.indexCount, GL_UNSIGNED_INT,
-                        (const void*)(size_t)(draw.firstIndex * sizeof(unsigned)));
-    }
+    IssueDraws(frame->draws, frame->drawCount);
     gl.BindVertexArray(renderer.vertexArray);
 }
 

@@ -108,6 +108,8 @@ bool EnsureStarted();
 void RendererFlushIfStarted();
 // Sets the uniforms and GL state of one draw (shader.cpp).
 void ApplyDrawState(const DrawState& state, const DrawState* previous);
+// One glDrawElements per non-empty draw, its state set only where it changes.
+void IssueDraws(const Draw* draws, unsigned count);
 // Sets the projection and viewport uniforms before the frame's draws.
 void ApplyFrameUniforms();
 // Builds the program and the buffers; false with a message on failure.

@@ -115,8 +115,10 @@ extern "C" int __open64_2(const char* path, int flags) {
     return TimedOpen([](const char* p, int f, int) { return next(p, f); }, path, flags, 0);
 }
 
-extern "C" FILE* fopen(const char* path, const char* mode) {
-    static auto next = Next<FILE* (*)(const char*, const char*)>("fopen");
+// fopen or fopen64 through next, noting an image's descriptor and when its
+// open began.
+static FILE* TimedFopen(FILE* (*next)(const char*, const char*), const char* path,
+                        const char* mode) {
     if (!IsImage(path)) {
         return next(path, mode);
     }
@@ -126,15 +128,14 @@ extern "C" FILE* fopen(const char* path, const char* mode) {
     return file;
 }
 
+extern "C" FILE* fopen(const char* path, const char* mode) {
+    static auto next = Next<FILE* (*)(const char*, const char*)>("fopen");
+    return TimedFopen(next, path, mode);
+}
+
 extern "C" FILE* fopen64(const char* path, const char* mode) {
     static auto next = Next<FILE* (*)(const char*, const char*)>("fopen64");
-    if (!IsImage(path)) {
-        return next(path, mode);
-    }
-    long long began = Now();
-    FILE* file = next(path, mode);
-    NoteOpen(file ? fileno(file) : -1, began);
-    return file;
+    return TimedFopen(next, path, mode);
 }
 
 extern "C" int fclose(FILE* file) {
