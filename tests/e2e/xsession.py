@@ -127,6 +127,7 @@ _xlib.XConnectionNumber.argtypes = [ctypes.c_void_p]
 _xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
 _xlib.XFetchName.argtypes = [ctypes.c_void_p, _Window, ctypes.POINTER(ctypes.c_char_p)]
 _xlib.XFree.argtypes = [ctypes.c_void_p]
+_xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _xlib.XInternAtom.restype = _Atom
 _xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
 _xlib.XSendEvent.argtypes = [ctypes.c_void_p, _Window, ctypes.c_int, ctypes.c_long,
@@ -209,7 +210,9 @@ class XConnection:
         event.xclient.data[0] = _xlib.XInternAtom(self.handle, b"WM_DELETE_WINDOW", 0)
         event.xclient.data[1] = 0  # CurrentTime
         _xlib.XSendEvent(self.handle, window, 0, 0, ctypes.byref(event))
-        _xlib.XFlush(self.handle)
+        # A round trip: once it returns, the server has queued the request
+        # for the client, behind everything sent before it.
+        _xlib.XSync(self.handle, 0)
 
 
 # ---- geometry and pixels through the X tools ----
