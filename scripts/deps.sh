@@ -40,7 +40,7 @@ windows=(
 package=(dpkg-dev lintian file)
 # The browser version: the compiler, and a browser with node (whose npm
 # installs the pinned test driver) to test it in.
-web=(emscripten nodejs chromium)
+web=(emscripten nodejs chromium firefox-esr)
 
 list=
 if [ "${1:-}" = --list ]; then
