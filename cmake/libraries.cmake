@@ -4,8 +4,8 @@
 #   VELTMOOR_GL, VELTMOOR_GLU  the OpenGL and GLU libraries to link
 #   VELTMOOR_ANSWER_SOURCE     the files that show the command line's answer and
 #                              find the image folders on this system
-#                              (platform/standard_output.cpp and
-#                              image_folders.cpp, or those in platform/windows/
+#                              (platform/host_answer.cpp and
+#                              host_folders.cpp, or those in platform/windows/
 #                              or platform/web/)
 # A program links shell, scene and entry, plus its port: the SDL port, the
 # null port, the web port, or on Windows the system itself.
@@ -35,7 +35,7 @@ target_link_libraries(shell PUBLIC ${VELTMOOR_GL} ${VELTMOOR_GLU})
 
 # main(): --help and --version, else WinMain. Objects, not an archive, so the
 # program always has this main() (on Windows, not the C runtime's own).
-add_library(entry OBJECT platform/entry.cpp platform/command_line.cpp ${VELTMOOR_ANSWER_SOURCE})
+add_library(entry OBJECT shell/entry.cpp shell/command_line.cpp ${VELTMOOR_ANSWER_SOURCE})
 target_include_directories(entry PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(entry PUBLIC texture)
 target_compile_definitions(entry PRIVATE VELTMOOR_VERSION="${PROJECT_VERSION}")

@@ -1,5 +1,5 @@
 // options.h -- the program-wide options record: what the command line asked
-// for, filled by the program's entry (platform/entry.cpp) before WinMain
+// for, filled by the program's entry (shell/entry.cpp) before WinMain
 // runs. The defaults are the program's own constants, so a start without
 // options is the plain run: a 1000 x 400 window, the driver's swap interval,
 // no limit, nothing printed.

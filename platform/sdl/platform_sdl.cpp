@@ -141,7 +141,7 @@ WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
     // Closing the window reaches the procedure as WM_CLOSE; SDL would add a
     // second, separate quit event for it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // The program's main() is our own (platform/entry.cpp), not SDL_main.
+    // The program's main() is our own (shell/entry.cpp), not SDL_main.
     SDL_SetMainReady();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return 0;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/command_line.h"
+#include "shell/command_line.h"
 
 namespace {
 

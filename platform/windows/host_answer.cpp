@@ -1,11 +1,11 @@
-// windows/standard_output.cpp -- the command line's answer from the Windows
+// windows/host_answer.cpp -- the command line's answer from the Windows
 // (GUI) program, which has no console of its own: to the standard output (or
 // error, for a misuse) it was handed (a pipe or a file), else to the console
 // of the program that started it (a command prompt), else in a message box.
 
 #include <cstdio>
 
-#include "platform/command_line.h"
+#include "platform/host.h"
 #include "platform/platform.h"
 
 // Whether the process was started with this standard handle to write to.
@@ -24,8 +24,8 @@ static bool ToParentConsole(std::FILE* stream) {
     return attached && std::freopen("CONOUT$", "w", stream);
 }
 
-void ShowCommandLineAnswer(CommandLineAnswer answer, const char* text) {
-    bool misused = answer == kAnswerMisused;
+void ShowCommandLineAnswer(const char* text, bool toError) {
+    bool misused = toError;
     std::FILE* stream = misused ? stderr : stdout;
     if (HasStandardHandle(misused ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE) ||
         ToParentConsole(stream)) {

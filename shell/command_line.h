@@ -32,13 +32,3 @@ CommandLineOptions ParseCommandLine(int argc, char** argv, const ProgramOptions&
 // problem and a short usage), written into text (cut short to its size);
 // false for kAnswerNone.
 bool FormatCommandLineAnswer(const CommandLineOptions& options, char* text, int size);
-
-// Shows an answer's text to whoever started the program: on standard output
-// (a misuse on standard error), or where a system has none, as it can
-// (platform/windows/). One file per system supplies it.
-void ShowCommandLineAnswer(CommandLineAnswer answer, const char* text);
-
-// Before a run whose options print (--info, --fps, a summary): makes sure
-// standard output reaches whoever started the program, where a system does
-// not do that by itself.
-void OpenRunOutput();

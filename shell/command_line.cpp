@@ -2,7 +2,7 @@
 // --help, --version and a misuse; the version is the project's, handed in
 // by the build as VELTMOOR_VERSION.
 
-#include "platform/command_line.h"
+#include "shell/command_line.h"
 
 #include <cerrno>
 #include <cmath>
