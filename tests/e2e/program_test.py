@@ -171,8 +171,16 @@ class ProgramTest(XTestCase):
         # (its top rises in the picture), turning left moves the star walls
         # right, tilting up (Z) moves the horizon down; the other key of each
         # pair does the opposite. A key is tapped until the picture moves, so
-        # the first small step is judged however fast the frames come.
-        program, window, _ = self.start()
+        # the first small step is judged. Speeds are per frame, so the frame
+        # pacer holds the program near 40 frames a second: on a fast machine
+        # one tap would otherwise span so many frames that the view swings
+        # past anything the measures can follow.
+        pacer = os.environ.get("VELTMOOR_FRAME_PACER", "")
+        self.assertTrue(os.path.exists(pacer), "set VELTMOOR_FRAME_PACER to the pacer library")
+        env = self.server.env()
+        env["LD_PRELOAD"] = ":".join(filter(None, [env.get("LD_PRELOAD", ""), pacer]))
+        env["VELTMOOR_FRAME_MS"] = "25"
+        program, window, _ = self.start(env)
         rise = lambda a, b: cone_top(a) - cone_top(b)
         across = lambda a, b: shift(columns(a), columns(b))
         down = lambda a, b: shift(rows(a), rows(b))

@@ -1,6 +1,7 @@
-// frame_pacer.cpp -- preloaded into the program by bench/input_delay.py: each
-// buffer swap returns no sooner than $VELTMOOR_FRAME_MS milliseconds after
-// the previous one, so the program runs at a slow machine's frame rate.
+// frame_pacer.cpp -- preloaded into the program by bench/input_delay.py and
+// the key-direction test (tests/e2e/program_test.py): each buffer swap
+// returns no sooner than $VELTMOOR_FRAME_MS milliseconds after the previous
+// one, so the program runs at a slow machine's frame rate.
 
 #include <dlfcn.h>
 
