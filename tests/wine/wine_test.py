@@ -266,9 +266,9 @@ class WineTest(unittest.TestCase):
         # ANSI code page, and the program started from a folder without
         # images: rocket.bmp and fire.bmp come from its own folder (an image
         # not read would get a line), and the line for the missing
-        # stars.bmp names that folder as it is. A directory named rocket.bmp
-        # in the working folder is passed over.
-        os.mkdir(os.path.join(self.work, "rocket.bmp"))
+        # stars.bmp names that folder as it is, after the directory of that
+        # name in the working folder.
+        os.mkdir(os.path.join(self.work, "stars.bmp"))
         self.start_server()
         env = self.server.env(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         for parent in ("Загрузки", "下载 フォルダ"):
@@ -285,8 +285,8 @@ class WineTest(unittest.TestCase):
                     errors = err.read().decode("utf-8", "replace")
                 self.assertEqual(code, 0, errors)
                 lines = [line for line in errors.splitlines() if line.startswith("veltmoor: ")]
-                self.assertEqual(lines, ["veltmoor: no usable stars.bmp (working folder: not "
-                                         "there; Z:%s: not there); drawn without it"
+                self.assertEqual(lines, ["veltmoor: no usable stars.bmp (working folder: a "
+                                         "directory; Z:%s: not there); drawn without it"
                                          % release.replace("/", "\\")], errors)
 
     def test_command_line(self):
