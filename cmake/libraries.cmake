@@ -7,12 +7,18 @@
 #                              (platform/host_answer.cpp and
 #                              host_folders.cpp, or those in platform/windows/
 #                              or platform/web/)
+#   VELTMOOR_FILES_SOURCE      the file that opens input files on this system
+#                              (platform/windows/host_files.cpp; by default
+#                              platform/host_files.cpp, for POSIX systems)
 # A program links shell, scene and entry, plus its port: the SDL port, the
 # null port, the web port, or on Windows the system itself.
 
 # The subsystems' files, also for the copy of them built on our renderer
 # (renderer/CMakeLists.txt).
-set(VELTMOOR_TEXTURE_SOURCES texture/bitmap.cpp texture/texture.cpp)
+if(NOT VELTMOOR_FILES_SOURCE)
+  set(VELTMOOR_FILES_SOURCE platform/host_files.cpp)
+endif()
+set(VELTMOOR_TEXTURE_SOURCES texture/bitmap.cpp texture/texture.cpp ${VELTMOOR_FILES_SOURCE})
 set(VELTMOOR_SCENE_SOURCES scene/setup.cpp scene/camera.cpp scene/frame.cpp scene/random.cpp
                            scene/showcase.cpp scene/rocket.cpp)
 set(VELTMOOR_SHELL_SOURCES shell/main_loop.cpp shell/window.cpp shell/window_proc.cpp

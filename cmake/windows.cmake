@@ -40,6 +40,7 @@ set(release_zip ${CMAKE_BINARY_DIR}/${release_name}.zip)
 set(VELTMOOR_GL opengl32)
 set(VELTMOOR_GLU glu32)
 set(VELTMOOR_ANSWER_SOURCE platform/windows/host_answer.cpp platform/windows/host_folders.cpp)
+set(VELTMOOR_FILES_SOURCE platform/windows/host_files.cpp)
 include(cmake/libraries.cmake)
 
 # ---- resources: icon from the native generator, version, manifest ----

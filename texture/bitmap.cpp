@@ -3,20 +3,21 @@
 //
 // The file is outside input. Every header field that decides how much is
 // allocated, read or touched is checked against the file's real length
-// before it is used, and every refusal is a silent null. Only regular files
-// are read: a FIFO, a device or a directory under an image's name is refused.
+// before it is used, and every refusal is a silent null. Only the rows the
+// upload reads are allocated and read, whatever biSizeImage says. Only
+// regular files are read: the system's OpenInputFile refuses a FIFO, a
+// device or a directory under an image's name before opening it.
 // Lengths and offsets are 64-bit on every system, also where long is 32 bits
-// (Windows): that asks the C library for its 64-bit stat, off_t and seek.
+// (Windows): that asks the C library for its 64-bit off_t and seek.
 
 #define _FILE_OFFSET_BITS 64
 
 #include "texture/texture.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/input_file.h"
 
-#include <cassert>
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,40 +34,10 @@ unsigned char* Refuse(std::FILE* file) {
     return nullptr;
 }
 
-// Opens a regular file for binary reading and gives its length in *length;
-// null for anything else. The open does not wait: a FIFO without a writer
-// would otherwise block it for ever. Type and length are taken from the
-// descriptor that is read, not from the name.
-std::FILE* OpenRegularFile(const char* fileName, std::uint64_t* length) {
-    int flags = O_RDONLY;
-#ifdef O_NONBLOCK
-    flags |= O_NONBLOCK;
-#endif
-#ifdef O_BINARY
-    flags |= O_BINARY;
-#endif
-    const int descriptor = open(fileName, flags);
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    struct stat status;
-    std::FILE* file = nullptr;
-    static_assert(sizeof status.st_size >= 8, "file lengths are taken in 64 bits");
-    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0) {
-        *length = static_cast<std::uint64_t>(status.st_size);
-        file = fdopen(descriptor, "rb");
-    }
-    if (!file) {
-        close(descriptor);
-    }
-    return file;
-}
-
 // Swaps blue and red of every whole pixel, row by row, leaving row padding
-// alone; whatever follows the rows is exchanged in whole 3-byte groups. For
-// rows without padding this is one run of groups from the first byte.
-void ExchangeRedAndBlue(unsigned char* block, std::uint64_t length, std::uint64_t width,
-                        std::uint64_t height, std::uint64_t stride) {
+// alone. For rows without padding this is one run of groups from the first byte.
+void ExchangeRedAndBlue(unsigned char* block, std::uint64_t width, std::uint64_t height,
+                        std::uint64_t stride) {
     for (std::uint64_t row = 0; row < height; ++row) {
         unsigned char* pixel = block + row * stride;
         for (std::uint64_t x = 0; x < width; ++x, pixel += 3) {
@@ -74,13 +45,6 @@ void ExchangeRedAndBlue(unsigned char* block, std::uint64_t length, std::uint64_
             pixel[0] = pixel[2];
             pixel[2] = blue;
         }
-    }
-    // The rows lie inside the block, so the tail's start cannot pass its end.
-    assert(length >= height * stride);
-    for (std::uint64_t i = height * stride; length - i >= 3; i += 3) {
-        unsigned char blue = block[i];
-        block[i] = block[i + 2];
-        block[i + 2] = blue;
     }
 }
 
@@ -114,18 +78,15 @@ std::uint64_t UploadLength(const BITMAPINFOHEADER* info) {
     return RowStride(info) * static_cast<std::uint64_t>(info->biHeight);
 }
 
-// A length of 0 or one short of the rows is worked out from the rows.
-std::uint64_t PixelBlockLength(const BITMAPINFOHEADER* info) {
-    const std::uint64_t needed = UploadLength(info);
-    if (needed == 0) {
-        return 0;
-    }
-    return info->biSizeImage < needed ? needed : info->biSizeImage;
+unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info) {
+    InputFileState state;
+    return ReadBitmapImage(fileName, info, &state);
 }
 
-unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info) {
+unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info,
+                               InputFileState* state) {
     std::uint64_t fileLength = 0;
-    std::FILE* file = OpenRegularFile(fileName, &fileLength);
+    std::FILE* file = OpenInputFile(fileName, kPixelsBehindHeaders, &fileLength, state);
     if (!file) {
         return nullptr;
     }
@@ -150,10 +111,13 @@ unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info) {
     const std::uint64_t width = static_cast<std::uint64_t>(info->biWidth);
     const std::uint64_t height = static_cast<std::uint64_t>(info->biHeight);
     const std::uint64_t stride = RowStride(info);
-    const std::uint64_t length = PixelBlockLength(info);
+    const std::uint64_t length = UploadLength(info);
 
+    // The rows, and any longer pixel length the header claims, must lie in
+    // the file; only the rows are taken.
     const std::uint64_t offset = header.bfOffBits;
-    if (offset < kPixelsBehindHeaders || offset > fileLength || length > fileLength - offset ||
+    const std::uint64_t claimed = info->biSizeImage > length ? info->biSizeImage : length;
+    if (offset < kPixelsBehindHeaders || offset > fileLength || claimed > fileLength - offset ||
         length > SIZE_MAX) {
         return Refuse(file);
     }
@@ -170,7 +134,7 @@ unsigned char* ReadBitmapImage(const char* fileName, BITMAPINFOHEADER* info) {
         std::free(block);
         return Refuse(file);
     }
-    ExchangeRedAndBlue(block, length, width, height, stride);
+    ExchangeRedAndBlue(block, width, height, stride);
     std::fclose(file);
     return block;
 }

@@ -3,50 +3,74 @@
 
 #include "texture/texture.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 const char* imageFolders[kMaxImageFolders + 1];
 
-// Longest path tried; a longer one is not tried.
+// Longest path tried; a longer one is not read.
 static const int kMaxPath = 4096;
 
-// Whether anything is there under the name (a FIFO or a directory counts,
-// and the reader refuses it); looked at without opening it.
-static bool Exists(const char* path) {
-    struct stat status;
-    return stat(path, &status) == 0;
+// Whether the name has a folder in it, so that it is only tried as it is.
+static bool HasFolder(const char* fileName) {
+    return std::strchr(fileName, '/') || std::strchr(fileName, '\\');
 }
 
-// The first place that has the file, written into path: the name itself
-// (against the working folder), else the name in each of imageFolders. A name
-// with a folder in it is only tried as it is. False when none has it.
-static bool FindImage(const char* fileName, char* path, int size) {
-    std::snprintf(path, (size_t)size, "%s", fileName);
-    bool here = Exists(fileName);
-    if (here || std::strchr(fileName, '/') || std::strchr(fileName, '\\')) {
-        return here;
+// Reads the image from the first place that has a readable regular file
+// under its name: the name itself (against the working folder), then the
+// name in each of imageFolders in order. What each place looked in held goes
+// into looked (at most kMaxImageFolders + 1), how many into *count.
+static unsigned char* ReadFromFirstFile(const char* fileName, BITMAPINFOHEADER* info,
+                                        InputFileState* looked, int* count) {
+    unsigned char* pixels = ReadBitmapImage(fileName, info, &looked[0]);
+    *count = 1;
+    if (pixels || looked[0] == kInputFileRegular || HasFolder(fileName)) {
+        return pixels;
     }
     for (int i = 0; imageFolders[i]; ++i) {
-        int length = std::snprintf(path, (size_t)size, "%s/%s", imageFolders[i], fileName);
-        if (length > 0 && length < size && Exists(path)) {
-            return true;
+        char path[kMaxPath];
+        int length = std::snprintf(path, sizeof path, "%s/%s", imageFolders[i], fileName);
+        InputFileState* state = &looked[(*count)++];
+        *state = kInputFileUnreadable; // a path too long to name cannot be read
+        pixels = length > 0 && length < kMaxPath ? ReadBitmapImage(path, info, state) : nullptr;
+        if (pixels || *state == kInputFileRegular) {
+            return pixels;
         }
     }
-    return false;
+    return nullptr;
 }
 
-// The line for an image found nowhere: its name and every place looked in.
-static void ReportMissing(const char* fileName) {
-    std::fprintf(stderr, "veltmoor: %s not found (looked in the working folder", fileName);
-    bool bare = !std::strchr(fileName, '/') && !std::strchr(fileName, '\\');
-    for (int i = 0; bare && imageFolders[i]; ++i) {
-        std::fprintf(stderr, ", %s", imageFolders[i]);
+// What a place held, in words; a regular file there was refused by the reader.
+static const char* Reason(InputFileState state) {
+    switch (state) {
+    case kInputFileMissing:
+        return "not there";
+    case kInputFileDirectory:
+        return "a directory";
+    case kInputFileNotAFile:
+        return "not a regular file";
+    case kInputFileUnreadable:
+        return "not readable";
+    case kInputFileRegular:
+        break;
     }
-    std::fprintf(stderr, "); drawn without it\n");
+    return "not an uncompressed 24-bit BMP";
+}
+
+// The one line for an image found nowhere usable: its name and, for each
+// place looked in, why not.
+static void ReportUnusable(const char* fileName, const InputFileState* looked, int count) {
+    char line[kMaxPath * (kMaxImageFolders + 1) + 512];
+    int used = std::snprintf(line, sizeof line, "veltmoor: no usable %s (", fileName);
+    for (int i = 0; i < count && used > 0 && used < (int)sizeof line; ++i) {
+        const char* place = i == 0 ? "working folder" : imageFolders[i - 1];
+        used += HasFolder(fileName)
+                    ? std::snprintf(line + used, sizeof line - used, "%s", Reason(looked[i]))
+                    : std::snprintf(line + used, sizeof line - used, "%s%s: %s", i ? "; " : "",
+                                    place, Reason(looked[i]));
+    }
+    std::fprintf(stderr, "%s); drawn without it\n", line);
 }
 
 // Called by scene setup with the rendering context current. The name is made
@@ -60,16 +84,11 @@ void CreateTextureFromFile(const char* fileName, GLuint* texture) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
     largestTextureSide = largestSide;
     BITMAPINFOHEADER info = {};
-    char path[kMaxPath];
-    bool found = FindImage(fileName, path, (int)sizeof path);
-    unsigned char* pixels = found ? ReadBitmapImage(path, &info) : nullptr;
-    if (!found) {
-        ReportMissing(fileName);
-    } else if (!pixels) {
-        std::fprintf(stderr,
-                     "veltmoor: %s is not an image Veltmoor can use (an uncompressed "
-                     "24-bit BMP); drawn without it\n",
-                     path);
+    InputFileState looked[kMaxImageFolders + 1];
+    int count = 0;
+    unsigned char* pixels = ReadFromFirstFile(fileName, &info, looked, &count);
+    if (!pixels) {
+        ReportUnusable(fileName, looked, count);
     }
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

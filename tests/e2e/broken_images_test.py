@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """broken_images_test.py -- the real program started beside damaged images:
 each image missing, empty, cut short, replaced by a malformed file from the
-bitmap seed corpus, or by something that is not a file at all (a FIFO with
-no writer, a directory, a character device). Every run (of a copy of the
-program in that folder, so no other folder has the images) must still open
-the window, draw, say on standard error which image it could not use, and
+bitmap seed corpus, or by something that is not a readable file at all (a
+FIFO with no writer, a directory, a character device, a link to nothing, a
+link loop). Every run (of a copy of the program in that folder, so no other
+folder has the images) must still open the window, draw, say on standard
+error which image it could not use and why for each place it looked, and
 end with code 0 on Escape; built with the sanitizers, any report fails the
 run. And the program started from another folder finds its images in its own
-folder.
+folder, also past what is not a readable file under their names there.
 
 $VELTMOOR is the program (its folder holds the good images), $VELTMOOR_CORPUS
 the seed folder. Run one case: broken_images_test.py BrokenImagesTest.test_empty
@@ -40,6 +41,24 @@ def cut(path, length):
         image.truncate(length)
 
 
+# Why the program's line says an image was not usable, for each damage.
+NOT_AN_IMAGE = "not an uncompressed 24-bit BMP"
+REASONS = {"missing": "not there", "empty": NOT_AN_IMAGE, "cut_in_headers": NOT_AN_IMAGE,
+           "cut_in_pixels": NOT_AN_IMAGE, "malformed": NOT_AN_IMAGE, "fifo": "not a regular file",
+           "directory": "a directory", "device": "not a regular file", "dangling": "not there",
+           "loop": "not readable"}
+
+
+def expected_line(name, damage, folder):
+    """The line for an image damaged in the run folder, which is both the
+    working folder and the program's: a readable file there decides at
+    once, anything else is passed over to the program's folder."""
+    places = "working folder: " + REASONS[damage]
+    if REASONS[damage] != NOT_AN_IMAGE:
+        places += "; %s: %s" % (os.path.realpath(folder), REASONS[damage])
+    return "veltmoor: no usable %s (%s); drawn without it" % (name, places)
+
+
 # Damage done to one image in the run folder: name -> function(path).
 DAMAGE = {
     "missing": os.remove,
@@ -57,12 +76,14 @@ def replace_with(make):
     return damage
 
 
-# Names that open as something other than a regular file. The FIFO has no
-# writer: an open that waits for one never returns.
+# Names that hold something other than a readable regular file. The FIFO has
+# no writer: an open that waits for one never returns.
 NOT_FILES = {
     "fifo": replace_with(os.mkfifo),
     "directory": replace_with(os.mkdir),
     "device": replace_with(lambda path: os.symlink("/dev/zero", path)),
+    "dangling": replace_with(lambda path: os.symlink("nowhere", path)),
+    "loop": replace_with(lambda path: os.symlink(os.path.basename(path), path)),
 }
 
 
@@ -82,10 +103,11 @@ class BrokenImagesTest(XTestCase):
         shutil.copy(PROGRAM, folder)
         return folder
 
-    def assertRunsAndQuits(self, folder, label, damaged=(), program=None, cwd=None):
+    def assertRunsAndQuits(self, folder, label, damaged=None, program=None, cwd=None):
         """Starts the program (the folder's copy) in the folder; it must map
         its window, reach a frame-rate readout with something drawn, say one
-        line for each damaged image and exit 0 on Escape. Gives the picture."""
+        line for each damaged image (name -> damage) and exit 0 on Escape.
+        Gives the picture."""
         self.x.watch_maps()
         program = program or os.path.join(folder, os.path.basename(PROGRAM))
         with tempfile.TemporaryFile() as errors:
@@ -114,17 +136,12 @@ class BrokenImagesTest(XTestCase):
             errors.seek(0)
             said = errors.read().decode("utf-8", "replace")
             self.assertEqual(code, 0, label + "\n" + said)
-        # One line per image it could not use, naming it; none for the others.
+        # One line per image it could not use, in the order they are made;
+        # none for the others.
         lines = [line for line in said.splitlines() if line.startswith("veltmoor: ")]
-        self.assertEqual(len(lines), len(damaged), label + "\n" + said)
-        for name in damaged:
-            line = next((l for l in lines if name in l), None)
-            self.assertIsNotNone(line, label + ": nothing said of " + name + "\n" + said)
-            if not os.path.lexists(os.path.join(folder, name)):
-                self.assertIn("not found (looked in the working folder, %s)"
-                              % os.path.realpath(folder), line)
-            else:
-                self.assertIn("is not an image Veltmoor can use", line)
+        damaged = damaged or {}
+        self.assertEqual(lines, [expected_line(name, damaged[name], folder)
+                                 for name in IMAGES if name in damaged], label)
         return picture
 
     def check_damage(self, damage):
@@ -134,7 +151,8 @@ class BrokenImagesTest(XTestCase):
                 folder = self.folder()
                 for name in damaged:
                     DAMAGE[damage](os.path.join(folder, name))
-                self.assertRunsAndQuits(folder, "%s %s" % (damage, " ".join(damaged)), damaged)
+                self.assertRunsAndQuits(folder, "%s %s" % (damage, " ".join(damaged)),
+                                        {name: damage for name in damaged})
 
     def test_missing(self):
         self.check_damage("missing")
@@ -173,7 +191,25 @@ class BrokenImagesTest(XTestCase):
                 folder = self.folder()
                 for name, kind in zip(IMAGES, chosen):
                     NOT_FILES[kind](os.path.join(folder, name))
-                self.assertRunsAndQuits(folder, "not files " + " ".join(chosen), IMAGES)
+                self.assertRunsAndQuits(folder, "not files " + " ".join(chosen),
+                                        dict(zip(IMAGES, chosen)))
+
+    def test_passed_over_for_the_programs_folder(self):
+        # Started from a folder whose image names hold no readable file, the
+        # program takes every image from its own folder and says nothing:
+        # the star walls are textured.
+        own = self.folder()
+        for kinds in (("directory", "fifo", "loop"), ("dangling", "device", "directory")):
+            with self.subTest(kinds=kinds):
+                cwd = tempfile.mkdtemp(prefix="veltmoor-cwd-")
+                self.addCleanup(shutil.rmtree, cwd, True)
+                for name, kind in zip(IMAGES, kinds):
+                    open(os.path.join(cwd, name), "wb").close()
+                    NOT_FILES[kind](os.path.join(cwd, name))
+                picture = self.assertRunsAndQuits(own, "passed over " + " ".join(kinds),
+                                                  program=os.path.join(own, os.path.basename(PROGRAM)),
+                                                  cwd=cwd)
+                self.assertTrue(is_textured(picture))
 
     def test_malformed(self):
         # Every malformed seed once, three to a run, so each lands in turn in
@@ -187,7 +223,8 @@ class BrokenImagesTest(XTestCase):
                 folder = self.folder()
                 for name, source in zip(IMAGES, chosen):
                     shutil.copy(os.path.join(CORPUS, source), os.path.join(folder, name))
-                self.assertRunsAndQuits(folder, "malformed " + " ".join(chosen), IMAGES)
+                self.assertRunsAndQuits(folder, "malformed " + " ".join(chosen),
+                                        dict.fromkeys(IMAGES, "malformed"))
 
 
 if __name__ == "__main__":

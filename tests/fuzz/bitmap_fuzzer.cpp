@@ -1,8 +1,8 @@
 // bitmap_fuzzer.cpp -- libFuzzer target for ReadBitmapImage. Each input is
 // written to a real file and read back as the program reads its images; the
 // result is checked against the input bytes: when a file must be refused,
-// that the block has exactly the length its header implies and covers all
-// the upload reads, that the record and every block byte match the file.
+// that the block is exactly as long as the rows the upload reads (whatever
+// biSizeImage says), that the record and every block byte match the file.
 
 #include <cstdint>
 #include <cstdio>
@@ -59,39 +59,34 @@ void WriteInput(const std::uint8_t* data, std::size_t size) {
 
 // Whether the reader must give a block for these bytes: the mark, whole
 // headers, 24 bits uncompressed, usable sides, pixels that start behind the
-// headers and that the file holds in full.
+// headers and whose rows, and any longer length biSizeImage claims, the
+// file holds in full.
 bool MustAccept(const std::uint8_t* data, std::size_t size, const BITMAPINFOHEADER& info) {
     if (size < 54 || Field(data, 0, 2) != 0x4D42 || info.biBitCount != 24 ||
         info.biCompression != 0) {
         return false;
     }
-    const std::uint64_t length = PixelBlockLength(&info);
+    const std::uint64_t rows = UploadLength(&info);
+    const std::uint64_t claimed = info.biSizeImage > rows ? info.biSizeImage : rows;
     const std::uint64_t offset = Field(data, 10, 4);
-    return length != 0 && offset >= 54 && offset <= size && length <= size - offset;
+    return rows != 0 && offset >= 54 && offset <= size && claimed <= size - offset;
 }
 
 // Checks a block against the file: every whole pixel of every row has red and
-// blue exchanged, row padding is as stored, and what follows the rows is
-// exchanged in whole 3-byte groups with a partial group left as stored.
+// blue exchanged, and row padding is as stored.
 void CheckBlock(const unsigned char* block, const std::uint8_t* data,
                 const BITMAPINFOHEADER& info) {
-    const std::uint64_t length = PixelBlockLength(&info);
     const std::uint64_t upload = UploadLength(&info);
-    if (__sanitizer_get_allocated_size(block) != length) {
-        Fail("the block is not as long as its header says");
-    }
-    if (upload == 0 || upload > length) {
-        Fail("the upload would read past the block");
+    if (upload == 0 || __sanitizer_get_allocated_size(block) != upload) {
+        Fail("the block is not as long as the rows the upload reads");
     }
     const std::uint8_t* pixels = data + Field(data, 10, 4);
     const std::uint64_t width = static_cast<std::uint64_t>(info.biWidth);
     const std::uint64_t stride = upload / static_cast<std::uint64_t>(info.biHeight);
-    for (std::uint64_t i = 0; i < length; ++i) {
+    for (std::uint64_t i = 0; i < upload; ++i) {
         std::uint64_t source = i;
-        const bool inRows = i < upload;
-        const std::uint64_t column = inRows ? i % stride : i - upload;
-        const bool inPixel = inRows ? column < width * 3 : length - (i - column % 3) >= 3;
-        if (inPixel && column % 3 != 1) {
+        const std::uint64_t column = i % stride;
+        if (column < width * 3 && column % 3 != 1) {
             source = column % 3 == 0 ? i + 2 : i - 2;
         }
         if (block[i] != pixels[source]) {

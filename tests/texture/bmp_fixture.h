@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,9 @@ inline std::string WriteFixture(const std::string& name, const std::vector<unsig
     if (!file) {
         std::abort();
     }
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty()) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+    }
     std::fclose(file);
     return path;
 }
@@ -102,4 +105,17 @@ inline std::vector<unsigned char> Counting(int count, int first = 1) {
         bytes.push_back(static_cast<unsigned char>(first + i));
     }
     return bytes;
+}
+
+// Bytes this process has read from files so far (/proc/self/io), or -1.
+inline long long BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
 }

@@ -6,7 +6,9 @@
 #include "tests/texture/bmp_fixture.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -52,12 +54,10 @@ const ReadCase kAccepted[] = {
     {"Header124", Make([](BitmapFile& f) { f.headerSize = 124; }), kFourByOneSwapped},
     {"ColourTableSkipped", Make([](BitmapFile& f) { f.tableBytes = 16; }), kFourByOneSwapped},
     {"FileSizeFieldIgnored", Make([](BitmapFile& f) { f.fileSize = 7; }), kFourByOneSwapped},
-    {"LargerSizeImageReadAndExchanged", Make([](BitmapFile& f) { f.pixels = Counting(18); }),
-     Join(kFourByOneSwapped, {15, 14, 13, 18, 17, 16})},
+    {"LargerSizeImageGivesOnlyTheRows", Make([](BitmapFile& f) { f.pixels = Counting(18); }),
+     kFourByOneSwapped},
     {"ZeroSizeImageWorkedOut", Make([](BitmapFile& f) { f.sizeImage = 0; }), kFourByOneSwapped},
     {"ShortSizeImageWorkedOut", Make([](BitmapFile& f) { f.sizeImage = 6; }), kFourByOneSwapped},
-    {"TrailingPartialGroupLeftAlone", Make([](BitmapFile& f) { f.pixels = Counting(14); }),
-     Join(kFourByOneSwapped, {13, 14})},
     {"PaddedRowsExchangedOverPixelsOnly",
      Make([](BitmapFile& f) {
          f.width = 3;
@@ -107,6 +107,7 @@ const RefuseCase kRefused[] = {
      }),
      false},
     {"ClaimsFourGiB", Make([](BitmapFile& f) { f.sizeImage = 0xFFFFFFF0; }), false},
+    {"ClaimsMoreThanTheFileHolds", Make([](BitmapFile& f) { f.sizeImage = 13; }), false},
     {"ClaimsHugeSides", Make([](BitmapFile& f) {
          f.width = 32768;
          f.height = 32768;
@@ -177,30 +178,132 @@ TEST(Reader, MissingFileGivesNullAndLeavesRecordUntouched) {
     EXPECT_EQ(std::memcmp(&info, &untouched, sizeof info), 0);
 }
 
-// Only regular files are read. The FIFO already holds a whole good image
-// from a writer that keeps it open, so it is refused for what it is, not for
-// what it holds; an open that waited for a writer would hang here instead.
-TEST(Reader, RefusesWhatIsNotARegularFile) {
-    const std::string fifo = FixtureFolder() + "/fifo.bmp";
+// What lies under a name decides, links followed, and only a regular file
+// is opened: the FIFO already holds a whole good image from a writer that
+// keeps it open, so it is refused for what it is, not for what it holds.
+// Neither it, the directory nor a file too short for the headers (empty, or
+// one of /proc's, which say 0) may be opened at all: inotify sees every open
+// in the fixture folder.
+TEST(Reader, OpensOnlyRegularFilesAndSaysWhatLiesUnderTheName) {
+    const std::string folder = FixtureFolder() + "/kinds";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string fifo = folder + "/fifo.bmp";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(writer, 0);
     const std::vector<unsigned char> good = EncodeBitmap(Make([](BitmapFile&) {}));
     ASSERT_EQ(write(writer, good.data(), good.size()), static_cast<ssize_t>(good.size()));
+    std::filesystem::create_directory(folder + "/folder.bmp");
+    std::filesystem::create_symlink("/dev/zero", folder + "/device.bmp");
+    std::filesystem::create_symlink("/proc/self/mem", folder + "/memory.bmp");
+    std::filesystem::create_symlink("nowhere", folder + "/dangling.bmp");
+    std::filesystem::create_symlink("loop-b.bmp", folder + "/loop-a.bmp");
+    std::filesystem::create_symlink("loop-a.bmp", folder + "/loop-b.bmp");
+    std::filesystem::create_symlink("fifo.bmp", folder + "/to-fifo.bmp");
+    const std::string bad = WriteFixture("kinds/bad.bmp", std::vector<unsigned char>(60, 'B'));
+    const std::string empty = WriteFixture("kinds/empty.bmp", {});
+    const std::string image = WriteFixture("kinds/good.bmp", good);
+    std::filesystem::create_symlink("good.bmp", folder + "/to-good.bmp");
 
-    const std::string folder = FixtureFolder() + "/folder.bmp";
-    std::filesystem::create_directory(folder);
-    const std::string device = FixtureFolder() + "/device.bmp";
-    std::filesystem::create_symlink("/dev/zero", device);
-
-    for (const std::string& path : {fifo, folder, device, std::string("/dev/null")}) {
-        SCOPED_TRACE(path);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_OPEN), 0);
+    const struct {
+        std::string path;
+        InputFileState state;
+        bool read;
+    } cases[] = {
+        {fifo, kInputFileNotAFile, false},
+        {folder + "/to-fifo.bmp", kInputFileNotAFile, false},
+        {folder + "/folder.bmp", kInputFileDirectory, false},
+        {folder + "/device.bmp", kInputFileNotAFile, false},
+        {folder + "/memory.bmp", kInputFileRegular, false},
+        {empty, kInputFileRegular, false},
+        {"/dev/null", kInputFileNotAFile, false},
+        {folder + "/dangling.bmp", kInputFileMissing, false},
+        {folder + "/missing.bmp", kInputFileMissing, false},
+        {folder + "/good.bmp/inside", kInputFileMissing, false},
+        {folder + "/loop-a.bmp", kInputFileUnreadable, false},
+        {bad, kInputFileRegular, false},
+        {image, kInputFileRegular, true},
+        {folder + "/to-good.bmp", kInputFileRegular, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         BITMAPINFOHEADER info = Sentinel();
-        EXPECT_EQ(ReadBitmapImage(path.c_str(), &info), nullptr);
-        const BITMAPINFOHEADER untouched = Sentinel();
-        EXPECT_EQ(std::memcmp(&info, &untouched, sizeof info), 0);
+        InputFileState state = kInputFileRegular;
+        unsigned char* block = ReadBitmapImage(c.path.c_str(), &info, &state);
+        EXPECT_EQ(state, c.state);
+        EXPECT_EQ(block != nullptr, c.read);
+        std::free(block);
+        if (c.state != kInputFileRegular) {
+            const BITMAPINFOHEADER untouched = Sentinel();
+            EXPECT_EQ(std::memcmp(&info, &untouched, sizeof info), 0);
+        }
     }
+    // The only names opened are the regular files'.
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + got;) {
+            const inotify_event* event = reinterpret_cast<inotify_event*>(at);
+            const std::string name = event->len ? event->name : "(the folder)";
+            EXPECT_TRUE(name == "bad.bmp" || name == "good.bmp") << name << " was opened";
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
     close(writer);
+}
+
+// A file without read permission is not readable, for an identity that is
+// refused it: as root the check runs in a child that has become nobody.
+TEST(Reader, AFileWithoutReadPermissionIsNotReadable) {
+    const std::string folder = FixtureFolder() + "/closed";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string path =
+        WriteFixture("closed/closed.bmp", EncodeBitmap(Make([](BitmapFile&) {})));
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    // nobody must reach it: the fixture folder is private to this process.
+    ASSERT_EQ(chmod(FixtureFolder().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(100);
+        }
+        BITMAPINFOHEADER info;
+        InputFileState state = kInputFileRegular;
+        unsigned char* block = ReadBitmapImage(path.c_str(), &info, &state);
+        _exit(block ? 101 : state);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kInputFileUnreadable)
+        << "100: could not become nobody; 101: read";
+}
+
+// Only the rows the upload reads are allocated and read: a header whose
+// biSizeImage claims 256 MiB, in a file that long (sparse), gives its 12
+// bytes after reading a few kilobytes; the sanitizer build refuses any
+// allocation above 16 MiB.
+TEST(Reader, ReadsOnlyTheRowsWhateverTheClaimedPixelLength) {
+    ASSERT_GE(BytesReadSoFar(), 0) << "no /proc/self/io here";
+    const std::uint32_t claim = 256u << 20;
+    const std::string path = WriteFixture(
+        "claims-256mib.bmp", EncodeBitmap(Make([&](BitmapFile& f) { f.sizeImage = claim; })));
+    ASSERT_EQ(truncate(path.c_str(), 54 + static_cast<off_t>(claim)), 0);
+    const long long before = BytesReadSoFar();
+    BITMAPINFOHEADER info = Sentinel();
+    unsigned char* block = ReadBitmapImage(path.c_str(), &info);
+    const long long read = BytesReadSoFar() - before;
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(block, block + 12), kFourByOneSwapped);
+    EXPECT_EQ(UploadLength(&info), 12u);
+    EXPECT_LT(read, 1 << 20);
+    std::free(block);
+    std::filesystem::remove(path);
 }
 
 // Files past 2 and 4 GiB, sparse so nothing that large is written: a small

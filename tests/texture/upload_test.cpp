@@ -15,19 +15,6 @@
 
 namespace {
 
-// Bytes this process has read from files so far (/proc/self/io), or -1.
-long long BytesReadSoFar() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = -1;
-    while (io >> key >> value) {
-        if (key == "rchar:") {
-            return value;
-        }
-    }
-    return -1;
-}
-
 class Upload : public testing::Test {
   protected:
     void SetUp() override { MakeHeadlessContext(); }
@@ -200,50 +187,97 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::fclose(file);
 }
 
-// Looking beyond the working folder: the first folder of imageFolders that
-// has the image gives it; one found nowhere or refused is named on
-// standard error, and a name with a folder in it is taken as it is.
-TEST_F(Upload, ImagesFoundInTheFoldersAfterTheWorkingFolder) {
-    const std::string empty = FreshFolder("folders-empty");
-    const std::string first = FreshFolder("folders-first");
-    const std::string second = FreshFolder("folders-second");
-    const std::vector<unsigned char> file = EncodeBitmap(TwoRows());
-    WriteFile(second + "/only-second.bmp", std::string(file.begin(), file.end()));
-    WriteFile(first + "/refused.bmp", "not a bitmap");
-    WriteFile(second + "/refused.bmp", std::string(file.begin(), file.end()));
-    imageFolders[0] = empty.c_str();
-    imageFolders[1] = first.c_str();
-    imageFolders[2] = second.c_str();
-    imageFolders[3] = nullptr;
+// Puts one kind of thing under path: "good" and "bad" images, or what is
+// not a readable regular file.
+void Put(const std::string& kind, const std::string& path) {
+    if (kind == "good") {
+        const std::vector<unsigned char> file = EncodeBitmap(TwoRows());
+        WriteFile(path, std::string(file.begin(), file.end()));
+    } else if (kind == "bad") {
+        WriteFile(path, std::string(64, 'x'));
+    } else if (kind == "directory") {
+        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    } else if (kind == "fifo") {
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else if (kind == "device") {
+        ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+    } else if (kind == "dangling") {
+        ASSERT_EQ(symlink("nowhere", path.c_str()), 0);
+    } else if (kind == "loop") {
+        ASSERT_EQ(symlink(path.c_str(), path.c_str()), 0);
+    } else {
+        ASSERT_EQ(kind, "");
+    }
+}
 
+// Replaces every {A} and {B} in text by the folder given for it.
+std::string Placed(std::string text, const std::string& a, const std::string& b) {
+    for (const auto& [mark, folder] : {std::pair<std::string, std::string>{"{A}", a}, {"{B}", b}}) {
+        for (std::size_t at; (at = text.find(mark)) != std::string::npos;) {
+            text.replace(at, mark.size(), folder);
+        }
+    }
+    return text;
+}
+
+// Looking beyond the working folder, in the working folder and then the
+// folders A and B of imageFolders: what is not a readable regular file is
+// passed over; the first readable one decides; an image found nowhere
+// usable gets one line that says why for each place looked in.
+TEST_F(Upload, TheSearchPassesOverWhatIsNotAReadableRegularFile) {
+    const struct {
+        const char* name;
+        const char *working, *a, *b;
+        bool textured;
+        const char* line; // {A} and {B} stand for the folders
+    } cases[] = {
+        {"good-in-b", "", "", "good", true, ""},
+        {"directory-hides-nothing", "directory", "good", "", true, ""},
+        {"links-passed-over", "dangling", "loop", "good", true, ""},
+        {"devices-passed-over", "fifo", "device", "good", true, ""},
+        {"nowhere", "", "", "", false,
+         "no usable nowhere (working folder: not there; {A}: not there; {B}: not there)"},
+        {"every-kind", "directory", "fifo", "loop", false,
+         "no usable every-kind (working folder: a directory; {A}: not a regular file; "
+         "{B}: not readable)"},
+        {"first-readable-decides", "dangling", "bad", "good", false,
+         "no usable first-readable-decides (working folder: not there; {A}: not an "
+         "uncompressed 24-bit BMP)"},
+    };
+    const std::string working = FreshFolder("search-working");
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(working.c_str()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string a = FreshFolder(std::string("search-a-") + c.name);
+        const std::string b = FreshFolder(std::string("search-b-") + c.name);
+        Put(c.working, working + "/" + c.name);
+        Put(c.a, a + "/" + c.name);
+        Put(c.b, b + "/" + c.name);
+        imageFolders[0] = a.c_str();
+        imageFolders[1] = b.c_str();
+        imageFolders[2] = nullptr;
+        GLuint name = 0;
+        testing::internal::CaptureStderr();
+        CreateTextureFromFile(c.name, &name);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said,
+                  *c.line ? "veltmoor: " + Placed(c.line, a, b) + "; drawn without it\n" : "");
+        EXPECT_EQ(Level0(GL_TEXTURE_WIDTH), c.textured ? 4 : 0);
+        if (c.textured) {
+            EXPECT_EQ(Texels(4, 2), kTwoRowsRgb);
+        }
+    }
+    ASSERT_EQ(chdir(previous), 0);
+
+    // A name with a folder in it is only tried as it is.
     GLuint name = 0;
     testing::internal::CaptureStderr();
-    CreateTextureFromFile("only-second.bmp", &name);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(Level0(GL_TEXTURE_WIDTH), 4);
-    EXPECT_EQ(Texels(4, 2), kTwoRowsRgb);
-
-    // The first folder that has the name decides, even when it is refused there.
-    testing::internal::CaptureStderr();
-    CreateTextureFromFile("refused.bmp", &name);
+    const std::string named = working + "/good-in-b";
+    CreateTextureFromFile(named.c_str(), &name);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "veltmoor: " + first +
-                  "/refused.bmp is not an image Veltmoor can use (an "
-                  "uncompressed 24-bit BMP); drawn without it\n");
-    EXPECT_EQ(Level0(GL_TEXTURE_WIDTH), 0);
-
-    testing::internal::CaptureStderr();
-    CreateTextureFromFile("nowhere.bmp", &name);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "veltmoor: nowhere.bmp not found (looked in the working folder, " + empty + ", " +
-                  first + ", " + second + "); drawn without it\n");
-
-    testing::internal::CaptureStderr();
-    CreateTextureFromFile((empty + "/only-second.bmp").c_str(), &name);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "veltmoor: " + empty +
-                  "/only-second.bmp not found (looked in the working "
-                  "folder); drawn without it\n");
+              "veltmoor: no usable " + named + " (not there); drawn without it\n");
     imageFolders[0] = nullptr;
 }
 

@@ -412,7 +412,7 @@ const cases = {
         await heldAt(page, 10);
         const named = (name) => page.lines.filter((line) => line.includes(name));
         assert.strictEqual(named('fire.bmp').length, 1, page.lines.join('\n'));
-        assert.match(named('fire.bmp')[0], /not found/);
+        assert.match(named('fire.bmp')[0], /no usable fire\.bmp \(working folder: not there\)/);
         assert.deepStrictEqual(named('rocket.bmp').concat(named('stars.bmp')), []);
         assert.deepStrictEqual(page.lines.filter((line) => /error/i.test(line)), []);
     },

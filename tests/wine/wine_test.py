@@ -261,6 +261,34 @@ class WineTest(unittest.TestCase):
         self.press(window, "Escape")
         self.assertEndsWithZero(program)
 
+    def test_images_from_folders_of_any_name(self):
+        # The release folder inside a Cyrillic and a CJK folder, outside the
+        # ANSI code page, and the program started from a folder without
+        # images: rocket.bmp and fire.bmp come from its own folder (an image
+        # not read would get a line), and the line for the missing
+        # stars.bmp names that folder as it is, after the directory of that
+        # name in the working folder.
+        os.mkdir(os.path.join(self.work, "stars.bmp"))
+        self.start_server()
+        env = self.server.env(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        for parent in ("Загрузки", "下载 フォルダ"):
+            with self.subTest(folder=parent):
+                release = os.path.join(self.work, parent, os.path.basename(os.path.dirname(EXE)))
+                shutil.copytree(os.path.dirname(EXE), release)
+                os.remove(os.path.join(release, "stars.bmp"))
+                with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+                    code = subprocess.call(["wine", os.path.join(release, "veltmoor.exe"),
+                                            "--frames", "30"], cwd=self.work, env=env,
+                                           stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                           timeout=120)
+                    err.seek(0)
+                    errors = err.read().decode("utf-8", "replace")
+                self.assertEqual(code, 0, errors)
+                lines = [line for line in errors.splitlines() if line.startswith("veltmoor: ")]
+                self.assertEqual(lines, ["veltmoor: no usable stars.bmp (working folder: a "
+                                         "directory; Z:%s: not there); drawn without it"
+                                         % release.replace("/", "\\")], errors)
+
     def test_command_line(self):
         # Started with a standard output (a pipe here, as from a script or a
         # redirecting prompt), the answer goes there, in text mode.
