@@ -105,6 +105,34 @@ class InstallTest(unittest.TestCase):
         with open(installed("share", "doc", "veltmoor", "copyright"), encoding="utf-8") as f:
             self.assertIn(line, f.read())
 
+    def test_uninstall(self):
+        """The uninstall target removes every file the install put and the
+        folders it made, and leaves the folders that were there before (an
+        empty one among them) and a file of someone else's."""
+        prefix = os.path.join(tempfile.mkdtemp(prefix="veltmoor-uninstall-"), "new prefix")
+        self.addCleanup(shutil.rmtree, os.path.dirname(prefix))
+        before = [os.path.join(prefix, "share", "applications"),
+                  os.path.join(prefix, "share", "icons", "hicolor")]
+        for folder in before:
+            os.makedirs(folder)
+        keep = os.path.join(prefix, "share", "icons", "hicolor", "index.theme")
+        open(keep, "w").close()
+        subprocess.run(["cmake", "--install", BUILD, "--prefix", prefix], check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+        self.assertEqual(len(layout.found(prefix)), len(layout.files()) + 1)
+        done = subprocess.run(["cmake", "--build", BUILD, "--target", "uninstall"],
+                              capture_output=True, text=True, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        left = sorted(os.path.relpath(os.path.join(folder, name), prefix)
+                      for folder, folders, files in os.walk(prefix) for name in folders + files)
+        self.assertEqual(left, ["share", "share/applications", "share/icons",
+                                "share/icons/hicolor", "share/icons/hicolor/index.theme"])
+        # Once more: nothing is left to remove, and it says so.
+        again = subprocess.run(["cmake", "--build", BUILD, "--target", "uninstall"],
+                               capture_output=True, text=True, timeout=120)
+        self.assertNotEqual(again.returncode, 0)
+        self.assertIn("Nothing to uninstall", again.stdout + again.stderr)
+
     def test_desktop_entry(self):
         entry = installed(*DESKTOP_ENTRY)
         check = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
@@ -136,6 +164,10 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(component.findtext("launchable"), DESKTOP_ENTRY[-1])
         self.assertEqual(component.find("releases/release").get("version"), VERSION)
         self.assertIsNotNone(component.find("content_rating"))
+        # The description's key list names every key the program answers.
+        keys = " ".join(item.text for item in component.iter("li"))
+        for key in ("Left", "Right", "Up", "Down", "Z", "A", "F11", "Escape"):
+            self.assertRegex(keys, r"\b%s\b" % key)
         shots = [image.text for image in component.iter("image")]
         self.assertTrue(shots)
         # The default shows the running view, not the first frame.
