@@ -42,7 +42,11 @@ FIGURE = r"^[0-9]+\.[0-9]$"
 #               title shows the rate, then Escape and exit code 0
 #   transcript  a "$ " line of an example: its output is the README's, with
 #               every figure free (on an X server, as the README says)
+#   unchanged   exit 0, and the files it writes (UNCHANGED) are the same
+#               bytes as those committed
 RUN = {
+    "scripts/capture-views.sh": "unchanged",
+    "scripts/renew-references.sh": "unchanged",
     "scripts/run.sh": "screenshot",
     "build/run/veltmoor": "window",
     "scripts/deps.sh": "exits0",
@@ -62,6 +66,11 @@ RUN = {
     "cd build-windows/veltmoor-1.0.0-windows-x64 && wine veltmoor.exe": "window",
 }
 
+UNCHANGED = {
+    "scripts/capture-views.sh": "docs/images",
+    "scripts/renew-references.sh": "tests/visual/reference",
+}
+
 SKIPPED = {
     "tools/package_sizes.sh STATUS SET...": "a form with placeholders; test_size_table runs it",
     "debootstrap --variant=minbase bookworm": "downloads a whole system; test_size_table uses "
@@ -79,8 +88,6 @@ SKIPPED = {
     "scripts/fuzz.sh [SECONDS]": "a form with a placeholder; 30 minutes by default",
     "scripts/soak.sh [--seconds N]": "a form with a placeholder; five minutes by default",
     "scripts/memcheck.sh": "valgrind runs for minutes; e2e.memcheck",
-    "scripts/capture-views.sh": "needs the capture tool of a test build; tests/visual",
-    "scripts/renew-references.sh": "rewrites the tests' reference pictures in the tree",
     "cmake --install build": "installs into this machine's /usr/local (as root); the "
                              "install tests install the same rules into a folder",
     "scripts/package.sh": "a build of its own and lintian (minutes); install.package.*",
@@ -221,6 +228,13 @@ class ReadmeTest(unittest.TestCase):
                                     if needs else env, timeout)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
+    def check_unchanged(self, command, output, tree, env):
+        done = self.run_command(command, tree, env, 600)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        changed = subprocess.run(["git", "status", "--porcelain", "--", UNCHANGED[command]],
+                                 cwd=tree, capture_output=True, text=True, check=True).stdout
+        self.assertEqual(changed, "", "files it wrote differ from those committed")
+
     def check_screenshot(self, command, output, tree, env):
         done = self.run_command(command, tree, env, 900)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
@@ -295,7 +309,8 @@ class ReadmeTest(unittest.TestCase):
 
 def copy_tree(destination):
     """The source tree as a clone would have it, with the files not yet
-    committed: git's tracked and untracked files, ignored ones left out."""
+    committed (git's tracked and untracked files, ignored ones left out), in
+    a repository of its own."""
     listed = subprocess.run(["git", "-C", SOURCE, "ls-files", "-z", "--cached", "--others",
                              "--exclude-standard"], capture_output=True, timeout=60)
     if listed.returncode == 0:
@@ -312,6 +327,12 @@ def copy_tree(destination):
         target = os.path.join(destination, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         shutil.copy2(source, target, follow_symlinks=False)
+    # A repository of its own, as a clone is: what a command changes shows.
+    git = ["git", "-C", destination, "-c", "user.name=readme test",
+           "-c", "user.email=readme@veltmoor.example"]
+    subprocess.run(git[:3] + ["init", "-q"], check=True, timeout=60)
+    subprocess.run(git + ["add", "-A"], check=True, timeout=120)
+    subprocess.run(git + ["commit", "-q", "-m", "copy"], check=True, timeout=120)
 
 
 if __name__ == "__main__":
