@@ -23,6 +23,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -203,7 +204,7 @@ class ReadmeTest(unittest.TestCase):
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "WINEPREFIX",
                             "XDG_RUNTIME_DIR")}
         env.update(HOME=home, PATH=os.path.join(home, ".local", "bin") + os.pathsep
-                   + env.get("PATH", "/usr/bin:/bin"), WINEDEBUG="-all")
+                   + env.get("PATH", "/usr/bin:/bin"))
         for command, output in readme_commands(self.readme):
             way = RUN.get(command)
             if way is None:
@@ -221,11 +222,13 @@ class ReadmeTest(unittest.TestCase):
 
     def check_exits0(self, command, output, tree, env):
         timeout = 600 if command.startswith("scripts/") else 120
-        with XServer() as server:
-            # The program's runs need a display; the rest ignore it.
-            needs = command.startswith("build/run/veltmoor")
-            done = self.run_command(command, tree, dict(env, DISPLAY=server.display)
-                                    if needs else env, timeout)
+        if command.startswith("build/run/veltmoor"):
+            # The program's runs need a display; the rest need none.
+            with XServer() as server:
+                done = self.run_command(command, tree, dict(env, DISPLAY=server.display),
+                                        timeout)
+        else:
+            done = self.run_command(command, tree, env, timeout)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
     def check_unchanged(self, command, output, tree, env):
@@ -249,11 +252,11 @@ class ReadmeTest(unittest.TestCase):
         self.assertEqual(figures_free(said), figures_free(output))
 
     def check_window(self, command, output, tree, env):
-        with XServer() as server:
+        with XServer() as server, tempfile.TemporaryFile() as errors:
             process = subprocess.Popen(["bash", "-c", command], cwd=tree,
                                        env=dict(env, DISPLAY=server.display),
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.PIPE, start_new_session=True)
+                                       stderr=errors, start_new_session=True)
             try:
                 window = None
                 deadline = time.monotonic() + 90
@@ -262,9 +265,9 @@ class ReadmeTest(unittest.TestCase):
                                            env=server.env(), capture_output=True, text=True)
                     window = found.stdout.split()[:1]
                     time.sleep(0.2)
+                errors.seek(0)
                 self.assertTrue(window, "no window with the rate in its title\n"
-                                + (process.stderr.read().decode() if process.poll() is not None
-                                   else ""))
+                                + errors.read().decode("utf-8", "replace"))
                 subprocess.run(["xdotool", "windowfocus", "--sync", window[0], "key", "Escape"],
                                env=server.env(), timeout=30)
                 self.assertEqual(process.wait(timeout=60), 0)
@@ -272,7 +275,6 @@ class ReadmeTest(unittest.TestCase):
                 if process.poll() is None:
                     os.killpg(process.pid, 9)
                     process.wait()
-                process.stderr.close()
 
     def test_size_table(self):
         """The rows are the sets the scripts ask for; with a minimal tree, the
