@@ -12,8 +12,9 @@ that follows a lot of key input. Two measurements:
 
 Usage: input_delay.py held|burst PROGRAM [--pacer LIB] [--frame-ms N]
                       [--seconds N] [--keys N]
-PROGRAM is the built veltmoor beside its images (build/run/veltmoor); LIB the
-frame pacer (build/bench/libveltmoor-frame-pacer.so).
+PROGRAM is the built veltmoor beside its images (build-bench/run/veltmoor); LIB
+the frame pacer (build-bench/bench/libveltmoor-frame-pacer.so, which
+scripts/bench.sh builds). Relative paths are taken from the current folder.
 """
 
 import argparse
@@ -57,6 +58,10 @@ def held(args):
                 wait_for(lambda: FIGURE.match(x.name(int(window)) or ""), 60, "no figure")
                 server.run("xdotool", "windowfocus", "--sync", window)
                 rate = x.name(int(window))
+                # An unpaced run would measure another thing: say so, not a figure.
+                if args.pacer and float(rate) > 2 * 1000.0 / args.frame_ms:
+                    sys.exit("the pacer did not hold the program: %s frames a second in the "
+                             "title, %.0f expected" % (rate, 1000.0 / args.frame_ms))
                 if hold:
                     server.run("xdotool", "keydown", "Right")
                     time.sleep(args.seconds)
@@ -114,6 +119,11 @@ def main():
     parser.add_argument("--keys", type=int, default=5000)
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
+    # The program starts in its own folder: a relative preload would not load.
+    if args.pacer:
+        args.pacer = os.path.abspath(args.pacer)
+        if not os.path.isfile(args.pacer):
+            sys.exit("no frame pacer at %s (scripts/bench.sh builds it)" % args.pacer)
     held(args) if args.what == "held" else burst(args)
 
 

@@ -9,7 +9,8 @@
 #
 # Result: the release folder veltmoor-VERSION-windows-x64/ (veltmoor.exe, the
 # three images, README.txt, LICENSE.txt) and its zip, both in the build
-# folder; the zip's files carry the release date (the same bytes every build).
+# folder; the folder's files and the zip's carry the release date (the zip
+# the same bytes every build).
 
 set(VELTMOOR_NATIVE_BUILD "" CACHE PATH
     "A native build of Veltmoor whose veltmoor-images and veltmoor-icon are built")
@@ -34,6 +35,10 @@ list(JOIN version_parts "." VELTMOOR_VERSION_QUAD)
 set(release_name veltmoor-${VELTMOOR_VERSION}-windows-x64)
 set(release_dir ${CMAKE_BINARY_DIR}/${release_name})
 set(release_zip ${CMAKE_BINARY_DIR}/${release_name}.zip)
+# What the release is made of, with the build's own file times; the release
+# folder gets copies dated the release date (older than what they are made
+# from, so the build names only the zip as its output).
+set(staging_dir ${CMAKE_BINARY_DIR}/release-files)
 
 # ---- the three subsystems and the entry, as in the native build ----
 
@@ -53,6 +58,8 @@ add_custom_command(OUTPUT ${VELTMOOR_ICON_FILE}
   DEPENDS ${native_icon}
   COMMENT "Writing veltmoor.ico"
   VERBATIM)
+# The licence's copyright line, for the version information.
+file(STRINGS LICENSE VELTMOOR_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 configure_file(windows/veltmoor.manifest ${VELTMOOR_MANIFEST_FILE} @ONLY)
 configure_file(windows/veltmoor.rc.in ${CMAKE_BINARY_DIR}/resources/veltmoor.rc @ONLY)
 set_source_files_properties(${CMAKE_BINARY_DIR}/resources/veltmoor.rc PROPERTIES
@@ -64,7 +71,7 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/resources/veltmoor.rc PROPERTIES
 add_executable(veltmoor WIN32 ${CMAKE_BINARY_DIR}/resources/veltmoor.rc)
 target_link_libraries(veltmoor PRIVATE entry shell scene gdi32 user32)
 target_link_options(veltmoor PRIVATE -static -s -Wl,--no-insert-timestamp)
-set_target_properties(veltmoor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${release_dir})
+set_target_properties(veltmoor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${staging_dir})
 
 # ---- for the Wine tests, beside the release folder: the reader alone ----
 
@@ -74,25 +81,33 @@ target_link_options(veltmoor-read-image PRIVATE -static)
 
 # ---- the release folder beside it, and its zip ----
 
-set(release_images ${release_dir}/rocket.bmp ${release_dir}/fire.bmp ${release_dir}/stars.bmp)
+find_program(TOUCH touch REQUIRED)
+set(release_images ${staging_dir}/rocket.bmp ${staging_dir}/fire.bmp ${staging_dir}/stars.bmp)
 add_custom_command(OUTPUT ${release_images}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${release_dir}
-  COMMAND ${native_images} ${release_dir}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${staging_dir}
+  COMMAND ${native_images} ${staging_dir}
   DEPENDS ${native_images}
   COMMENT "Writing rocket.bmp, fire.bmp and stars.bmp"
   VERBATIM)
 # Windows line ends, so Notepad of any age shows it as written.
-configure_file(windows/README.txt ${release_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(windows/README.txt ${staging_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
 # The licence, whose notice must go with every copy.
-configure_file(LICENSE ${release_dir}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(LICENSE ${staging_dir}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 set(release_files veltmoor.exe rocket.bmp fire.bmp stars.bmp README.txt LICENSE.txt)
+list(TRANSFORM release_files PREPEND ${staging_dir}/ OUTPUT_VARIABLE staged_files)
 list(TRANSFORM release_files PREPEND ${release_name}/ OUTPUT_VARIABLE zip_members)
+set(release_time "${VELTMOOR_RELEASE_DATE} 00:00:00 UTC")
+# Warning: the folder is dated last, after the files copied into it.
 add_custom_command(OUTPUT ${release_zip}
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${release_zip}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${release_zip} --format=zip "--mtime=${VELTMOOR_RELEASE_DATE} 00:00:00 UTC"
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${release_dir} ${release_zip}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${release_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${staged_files} ${release_dir}
+  COMMAND ${TOUCH} -d ${release_time} ${zip_members}
+  COMMAND ${TOUCH} -d ${release_time} ${release_name}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${release_zip} --format=zip "--mtime=${release_time}"
           ${zip_members}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS veltmoor ${release_images} ${release_dir}/README.txt ${release_dir}/LICENSE.txt
+  DEPENDS veltmoor ${staged_files}
   COMMENT "Packing ${release_name}.zip"
   VERBATIM)
 add_custom_target(release ALL DEPENDS ${release_zip})

@@ -11,6 +11,8 @@
 #   BENCH_BASELINE another build of the program (an earlier commit's, say),
 #                timed at start-up in the same rounds (default: none)
 # Results land in $BUILD_DIR/bench/results; the table also goes to stdout.
+# The build also holds the frame pacer that bench/input_delay.py preloads
+# ($BUILD_DIR/bench/libveltmoor-frame-pacer.so).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)

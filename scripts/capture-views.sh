@@ -4,7 +4,7 @@
 # size, the other views (the first frame among them) at half size, and
 # flight.gif from every 4th frame of the flight.
 # Usage: scripts/capture-views.sh [BUILD_DIR]   (default: build)
-# Needs ImageMagick's convert.
+# Needs ImageMagick's convert (scripts/deps.sh installs it with the rest).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
@@ -13,7 +13,13 @@ images="$root/docs/images"
 # No time stamps in what convert writes, so equal pictures give equal files.
 stable="-strip -define png:exclude-chunks=date,time"
 
-cmake --build "$build" --target veltmoor-capture veltmoor_run_images
+# The capture tool draws headless through EGL (the test set has it); a build
+# folder that is not configured yet is configured as scripts/run.sh does.
+"$root/scripts/deps.sh" test
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)" --target veltmoor-capture veltmoor_run_images
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 "$capture" --view start --view start-90 --view rocket --view mirror --view planet \

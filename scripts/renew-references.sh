@@ -6,7 +6,13 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
 
-cmake --build "$build" --target veltmoor-capture veltmoor_run_images
+# The capture tool draws headless through EGL (the test set has it); a build
+# folder that is not configured yet is configured as scripts/run.sh does.
+"$root/scripts/deps.sh" test
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)" --target veltmoor-capture veltmoor_run_images
 "$build/tools/capture/veltmoor-capture" --view all --images "$build/run" \
     --out "$root/tests/visual/reference" >/dev/null
 echo "references renewed in tests/visual/reference; look at them before committing:"

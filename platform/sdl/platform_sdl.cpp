@@ -383,11 +383,12 @@ static void BoxProcessStarts() {
 }
 
 // Writes "caption: text" to standard error first, so a failure is never
-// silent, then shows a modal box with an OK button when a display can.
+// silent, then shows a modal box with an OK button when a display can (with
+// none to reach, SDL's attempts would only add the box tools' own noise).
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     std::fflush(stderr);
-    if (sdlPort.endRequested) {
+    if (sdlPort.endRequested || !DisplayReachable()) {
         return IDOK;
     }
     if (!sdlPort.boxHandlerInstalled) {

@@ -325,11 +325,20 @@ class ProgramTest(XTestCase):
     def test_no_display(self):
         # Neither X11 nor Wayland: one line says so before the rest, which
         # stays (the box's text, SDL's or the display libraries' own lines).
-        # A display variable naming no server counts as none.
+        # A display variable naming no server counts as none. No box is
+        # tried: a zenity on the PATH (SDL's box tool) that records its call
+        # is never run.
         runtime = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, runtime)
+        tools = tempfile.mkdtemp(prefix="veltmoor-tools-")
+        self.addCleanup(shutil.rmtree, tools)
+        called = os.path.join(tools, "called")
+        with open(os.path.join(tools, "zenity"), "w") as fake:
+            fake.write('#!/bin/sh\necho "$@" >> "%s"\n' % called)
+        os.chmod(os.path.join(tools, "zenity"), 0o755)
         base = {k: v for k, v in os.environ.items()
                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
+        base["PATH"] = tools + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
         for name, extra in (("no variables", {}),
                             ("dead displays", {"DISPLAY": ":9999", "WAYLAND_DISPLAY": "gone",
                                                "XDG_RUNTIME_DIR": runtime})):
@@ -344,6 +353,7 @@ class ProgramTest(XTestCase):
                 self.assertIn("Error: Unable to register the window class", lines[1:])
                 # A failed start-up exits with 1; every quit request exits with 0.
                 self.assertEqual(code, 1)
+                self.assertFalse(os.path.exists(called), "a box was tried without a display")
 
 
 if __name__ == "__main__":

@@ -176,7 +176,7 @@ class FreshBuildTest(unittest.TestCase):
         self.assertEqual(layout.found(staged), layout.files(libexecdir="lib"))
         # The desktop entry names the final place, not the stage.
         with open(os.path.join(staged, "share", "applications", layout.APP_ID + ".desktop")) as f:
-            self.assertIn("\nExec=/opt/veltmoor/bin/veltmoor\n", f.read())
+            self.assertIn("\nExec=/opt/veltmoor/bin/veltmoor --from-menu\n", f.read())
         moved = os.path.join(SCRATCH, "lib-layout", "moved tree")
         shutil.move(staged, moved)
         launcher = os.path.join(moved, "bin", "veltmoor")

@@ -2,8 +2,9 @@
 it: the layout, the desktop entry, the AppStream metainfo and the man page
 as their validators see them, the launcher started from another folder and
 the program started as the entry says, each showing the textured scene on an
-X server of its own, the launcher's options, and its sentence when a library
-is missing.
+X server of its own, the launcher's options, its sentence when a library
+is missing and the program's failure, in a dialog and the system log only
+when the menu started it.
 
 $VELTMOOR_BUILD is the build tree, $VELTMOOR_PREFIX the prefix to install to
 (the test "tree" installs; the others use what it installed),
@@ -104,14 +105,43 @@ class InstallTest(unittest.TestCase):
         with open(installed("share", "doc", "veltmoor", "copyright"), encoding="utf-8") as f:
             self.assertIn(line, f.read())
 
+    def test_uninstall(self):
+        """The uninstall target removes every file the install put and the
+        folders it made, and leaves the folders that were there before (an
+        empty one among them) and a file of someone else's."""
+        prefix = os.path.join(tempfile.mkdtemp(prefix="veltmoor-uninstall-"), "new prefix")
+        self.addCleanup(shutil.rmtree, os.path.dirname(prefix))
+        before = [os.path.join(prefix, "share", "applications"),
+                  os.path.join(prefix, "share", "icons", "hicolor")]
+        for folder in before:
+            os.makedirs(folder)
+        keep = os.path.join(prefix, "share", "icons", "hicolor", "index.theme")
+        open(keep, "w").close()
+        subprocess.run(["cmake", "--install", BUILD, "--prefix", prefix], check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+        self.assertEqual(len(layout.found(prefix)), len(layout.files()) + 1)
+        done = subprocess.run(["cmake", "--build", BUILD, "--target", "uninstall"],
+                              capture_output=True, text=True, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        left = sorted(os.path.relpath(os.path.join(folder, name), prefix)
+                      for folder, folders, files in os.walk(prefix) for name in folders + files)
+        self.assertEqual(left, ["share", "share/applications", "share/icons",
+                                "share/icons/hicolor", "share/icons/hicolor/index.theme"])
+        # Once more: nothing is left to remove, and it says so.
+        again = subprocess.run(["cmake", "--build", BUILD, "--target", "uninstall"],
+                               capture_output=True, text=True, timeout=120)
+        self.assertNotEqual(again.returncode, 0)
+        self.assertIn("Nothing to uninstall", again.stdout + again.stderr)
+
     def test_desktop_entry(self):
         entry = installed(*DESKTOP_ENTRY)
         check = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
         self.assertEqual(check.stdout + check.stderr, "", "warnings or hints")
         keys = desktop_entry()
-        # The launcher, with no options, and the images' folder to start in.
-        self.assertEqual(exec_argv(keys["Exec"]), [installed("bin", "veltmoor")])
+        # The launcher, told it was started from the menu (no program
+        # option), and the images' folder to start in.
+        self.assertEqual(exec_argv(keys["Exec"]), [installed("bin", "veltmoor"), "--from-menu"])
         self.assertEqual(os.path.realpath(unescape(keys["Path"])),
                          os.path.realpath(installed("share", "veltmoor")))
         self.assertEqual(keys["Icon"], "veltmoor")
@@ -134,6 +164,10 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(component.findtext("launchable"), DESKTOP_ENTRY[-1])
         self.assertEqual(component.find("releases/release").get("version"), VERSION)
         self.assertIsNotNone(component.find("content_rating"))
+        # The description's key list names every key the program answers.
+        keys = " ".join(item.text for item in component.iter("li"))
+        for key in ("Left", "Right", "Up", "Down", "Z", "A", "F11", "Escape"):
+            self.assertRegex(keys, r"\b%s\b" % key)
         shots = [image.text for image in component.iter("image")]
         self.assertTrue(shots)
         # The default shows the running view, not the first frame.
@@ -214,17 +248,37 @@ class InstallTest(unittest.TestCase):
             f.write(body.replace(b"libSDL2-2.0.so.0", b"libSDL2-2.0.so.9"))
         return os.path.join(copy, "bin", "veltmoor")
 
+    def recording_tools(self, *names):
+        """A folder of stand-ins for the named tools, each writing its
+        arguments, one a line, to NAME.args there (and reading nothing)."""
+        tools = tempfile.mkdtemp(prefix="veltmoor-tools-")
+        self.addCleanup(shutil.rmtree, tools)
+        for name in names:
+            with open(os.path.join(tools, name), "w") as fake:
+                fake.write('#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/%s.args"\n' % (tools, name))
+            os.chmod(os.path.join(tools, name), 0o755)
+        return tools
+
+    def logged(self, tools):
+        """What the launcher gave the system log, or None."""
+        try:
+            with open(os.path.join(tools, "logger.args")) as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
     def test_missing_library(self):
         launcher = self.broken_copy()
         sentence = ("Veltmoor cannot start: the library libSDL2-2.0.so.9 is missing. Install the"
                     " Debian package libsdl2-2.0-0 (as root: apt-get install libsdl2-2.0-0).")
+        tools = self.recording_tools("logger")
+        path = tools + ":/usr/bin:/bin"
         # In a terminal with no display: the sentence on standard error.
-        done = subprocess.run([launcher], cwd="/", env=without_display(), capture_output=True,
-                              text=True, timeout=30)
+        done = subprocess.run([launcher], cwd="/", env=dict(without_display(), PATH=path),
+                              capture_output=True, text=True, timeout=30)
         self.assertEqual(done.returncode, 127)
         self.assertEqual(done.stderr, sentence + "\n")
-        # From a menu (standard error read by nobody) on a display: also a
-        # dialog, which the launcher waits for; ending the session ends it.
+        self.assertIsNone(self.logged(tools))
         if not shutil.which("xmessage"):
             self.skipTest("no dialog tool")
         server = XServer().__enter__()
@@ -232,7 +286,16 @@ class InstallTest(unittest.TestCase):
         x = XConnection(server.display)
         try:
             x.watch_maps()
-            run = Run(server, [launcher], "/")
+            # Not from the menu (a script, standard error to a file) on a
+            # display: no dialog and no wait, nothing in the system log.
+            run = Run(server, [launcher], "/", server.env(PATH=path))
+            self.addCleanup(run.stop)
+            self.assertEqual(run.wait(timeout=30), 127, "the launcher waits\n" + run.stderr())
+            self.assertEqual(run.stderr(), sentence + "\n")
+            self.assertIsNone(self.logged(tools))
+            # From the menu: also a dialog, which the launcher waits for
+            # (ending the session ends it), and the sentence in the log.
+            run = Run(server, [launcher, "--from-menu"], "/", server.env(PATH=path))
             self.addCleanup(run.stop)
             mapped = x.next_mapped(timeout=20)
         finally:
@@ -241,6 +304,31 @@ class InstallTest(unittest.TestCase):
         self.assertIn(sentence, run.stderr())
         server.__exit__(None, None, None)
         self.assertEqual(run.wait(timeout=20), 127)
+        self.assertEqual(self.logged(tools), "-t\nveltmoor\n-p\nuser.err\n--\n%s\n" % sentence)
+
+    def test_program_failure_logged(self):
+        """The program's own failure (here: no display to reach) reaches the
+        system log when the menu started it, and standard error in any case."""
+        runtime = tempfile.mkdtemp(prefix="veltmoor-runtime-")
+        self.addCleanup(shutil.rmtree, runtime)
+        reason = "No display: neither an X11 nor a Wayland display can be reached."
+        for from_menu in (False, True):
+            with self.subTest(from_menu=from_menu):
+                tools = self.recording_tools("logger")
+                env = dict(without_display(), DISPLAY=":9999", XDG_RUNTIME_DIR=runtime,
+                           PATH=tools + ":/usr/bin:/bin")
+                env.pop("SDL_VIDEODRIVER", None)
+                argv = [installed("bin", "veltmoor")] + (["--from-menu"] if from_menu else [])
+                done = subprocess.run(argv, cwd="/", env=env, capture_output=True, text=True,
+                                      timeout=30)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertEqual(done.stderr.splitlines()[0], reason)
+                if from_menu:
+                    self.assertIn(reason, self.logged(tools))
+                    self.assertIn("Error: Unable to register the window class",
+                                  self.logged(tools))
+                else:
+                    self.assertIsNone(self.logged(tools))
 
     def test_dialog_shows_whole_sentence(self):
         """xmessage shows each line only as far as its widest window: the
@@ -255,9 +343,10 @@ class InstallTest(unittest.TestCase):
             fake.write('#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/args"\ncat > "%s/text"\n'
                        % (tools, tools))
         os.chmod(os.path.join(tools, "xmessage"), 0o755)
+        os.symlink("/bin/true", os.path.join(tools, "logger"))
         env = dict(without_display(), DISPLAY=":0", PATH=tools + ":/usr/bin:/bin")
-        done = subprocess.run([launcher], cwd="/", env=env, capture_output=True, text=True,
-                              timeout=30)
+        done = subprocess.run([launcher, "--from-menu"], cwd="/", env=env, capture_output=True,
+                              text=True, timeout=30)
         self.assertEqual(done.returncode, 127, done.stderr)
         with open(os.path.join(tools, "args")) as f:
             self.assertEqual(f.read().split(), ["-title", "Veltmoor", "-center", "-file", "-"])

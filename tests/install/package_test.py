@@ -46,6 +46,15 @@ def apt_get(*args):
                           env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
 
 
+def simulate(*packages, options=()):
+    """The packages apt-get install would bring in (simulated, as apt is
+    configured: recommendations on)."""
+    done = subprocess.run(["apt-get", "-o", "Debug::NoLocking=1", *options, "-s", "install",
+                           *packages], check=True, capture_output=True, text=True, timeout=300)
+    return sorted(line.split()[1] for line in done.stdout.splitlines()
+                  if line.startswith("Inst "))
+
+
 def installed_version():
     done = subprocess.run(["dpkg-query", "-W", "-f", "${db:Status-Status} ${Version}", "veltmoor"],
                           capture_output=True, text=True)
@@ -74,10 +83,12 @@ class PackageTest(unittest.TestCase):
         # From dpkg-shlibdeps: the libraries the program links, by package.
         depends = {d.split()[0] for d in field("Depends").replace("|", ",").split(",")}
         self.assertLessEqual({"libc6", "libgl1", "libglu1-mesa", "libsdl2-2.0-0"}, depends)
-        # What Wayland desktops need beyond the libraries: the title bar from
-        # libdecor's plugin, and zenity, with which SDL draws message boxes there.
-        recommends = {r.split()[0] for r in field("Recommends").split(",")}
-        self.assertEqual(recommends, {"libdecor-0-plugin-1-cairo", "zenity"})
+        # What helps on Wayland desktops beyond the libraries, only suggested
+        # (an install brings nothing for it): the title bar from libdecor's
+        # plugin, and zenity, with which SDL draws message boxes there.
+        self.assertEqual(field("Recommends"), "")
+        suggests = {r.split()[0] for r in field("Suggests").split(",")}
+        self.assertEqual(suggests, {"libdecor-0-plugin-1-cairo", "zenity"})
         listing = subprocess.run(["dpkg-deb", "-c", package()], check=True, capture_output=True,
                                  text=True).stdout.splitlines()
         files = {}
@@ -96,6 +107,26 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         self.assertNotRegex(done.stdout, r"(?m)^[EW]:", "errors or warnings")
 
+    def test_installs_light(self):
+        """apt-get install as the README writes it (recommendations on, as
+        apt's default is) brings the package alone to a machine with the run
+        set, and only the libraries it links to one with just a minimal
+        Debian ($VELTMOOR_MINBASE_STATUS: the dpkg status of a debootstrap
+        --variant=minbase tree) and the run set."""
+        plan = simulate(package())
+        self.assertEqual(plan, ["veltmoor"], "on this machine")
+        status = os.environ.get("VELTMOOR_MINBASE_STATUS", "")
+        if not status:
+            self.skipTest("no minimal Debian tree (set VELTMOOR_MINBASE_STATUS)")
+        run_set = subprocess.run([os.path.join(SOURCE, "scripts", "deps.sh"), "--list", "run"],
+                                 check=True, capture_output=True, text=True).stdout.split()
+        # Without recommendations, as deps.sh installs the set (the package
+        # recommends nothing, as test_contents checks).
+        options = ["-o", "Dir::State::status=" + status, "--no-install-recommends"]
+        alone = set(simulate(*run_set, options=options))
+        added = set(simulate(*run_set, package(), options=options)) - alone
+        self.assertEqual(added, {"veltmoor"})
+
     def test_installs_and_starts(self):
         if os.geteuid() != 0:
             self.skipTest("installing a package takes root")
@@ -103,7 +134,7 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(installed_version(), "",
                          "veltmoor is installed on this machine: remove it first "
                          "(as root: apt-get purge veltmoor)")
-        done = apt_get("install", "--no-install-recommends", package())
+        done = apt_get("install", package())
         self.addCleanup(apt_get, "purge", "veltmoor")
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         self.assertEqual(installed_version(), "installed " + VERSION)

@@ -348,6 +348,17 @@ class WineTest(unittest.TestCase):
             self.assertEqual(licence, f.read().replace("\n", "\r\n"))
         for number, line in enumerate(readme.split("\r\n"), 1):
             self.assertLessEqual(len(line), 79, "README.txt line %d" % number)
+        # The folder's files carry the same date as the zip's (in UTC).
+        for name in names:
+            stamp = time.gmtime(os.path.getmtime(os.path.join(folder, name)))
+            self.assertEqual(time.strftime("%Y-%m-%d %H:%M:%S", stamp), date + " 00:00:00", name)
+        # The version information's copyright is the licence's line.
+        copyright = [x for x in licence.split("\r\n") if x.startswith("Copyright ")][0]
+        with open(EXE, "rb") as f:
+            resources = f.read()
+        key, value = ("LegalCopyright\0", copyright + "\0")
+        self.assertRegex(resources, re.escape(key.encode("utf-16-le")) + b"(?:\0\0)?"
+                         + re.escape(value.encode("utf-16-le")))
 
     def test_frames_summary(self):
         # --frames 300 ends the run by itself with exit 0 and one summary
