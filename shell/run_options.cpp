@@ -186,7 +186,7 @@ void PrintRunSummary(long framesDrawn, const LARGE_INTEGER& start, const LARGE_I
     double medianMilliseconds =
         odd ? 1000.0 / readouts[middle]
             : (1000.0 / readouts[middle - 1] + 1000.0 / readouts[middle]) / 2.0;
-    std::printf("; %ld title readouts", readoutsTaken);
+    std::printf("; %ld title readout%s", readoutsTaken, readoutsTaken == 1 ? "" : "s");
     if (readoutsKept == readoutsTaken) {
         std::printf(" (all kept)");
     } else {
