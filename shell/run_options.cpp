@@ -170,7 +170,7 @@ void PrintRunSummary(long framesDrawn, const LARGE_INTEGER& start, const LARGE_I
     std::printf("%ld frames in %.3f seconds: %.1f frames per second", framesDrawn, seconds,
                 seconds > 0.0 ? (double)framesDrawn / seconds : 0.0);
     if (framesDrawn > 0) {
-        std::printf(" (%.2f ms per frame)", 1000.0 * seconds / (double)framesDrawn);
+        std::printf(" (%.3f ms per frame)", 1000.0 * seconds / (double)framesDrawn);
     }
     if (readoutsTaken == 0) {
         std::printf("; no title readout (under 100 passes)\n");
@@ -193,7 +193,7 @@ void PrintRunSummary(long framesDrawn, const LARGE_INTEGER& start, const LARGE_I
         std::printf(" (%d kept for the median)", readoutsKept);
     }
     std::printf(" in passes per second: min %.1f, median %.1f, max %.1f; "
-                "in milliseconds per pass: mean %.2f, median %.2f\n",
+                "in milliseconds per pass: mean %.3f, median %.3f\n",
                 lowestReadout, median, highestReadout, millisecondsSum / (double)readoutsTaken,
                 medianMilliseconds);
     std::fflush(stdout);

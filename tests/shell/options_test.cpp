@@ -83,9 +83,9 @@ TEST_F(OptionsTest, FrameLimitDrawsExactlyThatManyThenQuitsWithSummary) {
     EXPECT_EQ(Run(10), 0);
     EXPECT_EQ(CountCalls("RenderFrame"), 250);
     EXPECT_EQ(CountCalls("PostQuitMessage 0"), 1);
-    EXPECT_EQ(output, "250 frames in 2.510 seconds: 99.6 frames per second (10.04 ms per frame); "
+    EXPECT_EQ(output, "250 frames in 2.510 seconds: 99.6 frames per second (10.040 ms per frame); "
                       "2 title readouts (all kept) in passes per second: min 100.0, median "
-                      "100.0, max 100.0; in milliseconds per pass: mean 10.00, median 10.00\n");
+                      "100.0, max 100.0; in milliseconds per pass: mean 10.000, median 10.000\n");
 }
 
 TEST_F(OptionsTest, FramesCountOnlyWhileDrawnAndEscapeEndsEarly) {
@@ -105,8 +105,8 @@ TEST_F(OptionsTest, FramesCountOnlyWhileDrawnAndEscapeEndsEarly) {
     EXPECT_LT(frames, 120);
     EXPECT_EQ(output.rfind(std::to_string(frames) + " frames in ", 0), 0u) << output;
     EXPECT_NE(output.find("; 1 title readout (all kept) in passes per second: min 100.0, median "
-                          "100.0, max 100.0; in milliseconds per pass: mean 10.00, median "
-                          "10.00\n"),
+                          "100.0, max 100.0; in milliseconds per pass: mean 10.000, median "
+                          "10.000\n"),
               std::string::npos)
         << output;
 }
@@ -115,7 +115,7 @@ TEST_F(OptionsTest, TimeLimitEndsTheRunAndShortRunsHaveNoReadout) {
     programOptions.secondsLimit = 0.5;
     EXPECT_EQ(Run(10), 0);
     EXPECT_EQ(CountCalls("RenderFrame"), 50);
-    EXPECT_EQ(output, "50 frames in 0.510 seconds: 98.0 frames per second (10.20 ms per frame); "
+    EXPECT_EQ(output, "50 frames in 0.510 seconds: 98.0 frames per second (10.200 ms per frame); "
                       "no title readout (under 100 passes)\n");
 }
 
@@ -129,8 +129,8 @@ TEST_F(OptionsTest, FpsPrintsEachReadoutAsTheTitleShowsIt) {
     EXPECT_EQ(FakeTitle(), "125.0");
     // 4, 8 and 8 ms a pass.
     EXPECT_NE(output.find("; 3 title readouts (all kept) in passes per second: min 125.0, median "
-                          "125.0, max 250.0; in milliseconds per pass: mean 6.67, median "
-                          "8.00\n"),
+                          "125.0, max 250.0; in milliseconds per pass: mean 6.667, median "
+                          "8.000\n"),
               std::string::npos)
         << output;
 }
@@ -240,9 +240,9 @@ TEST_F(OptionsTest, SummaryKeepsAnEvenSpreadOfALongRunsReadouts) {
     testing::internal::CaptureStdout();
     PrintRunSummary(1, start, frequency);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "1 frames in 5.000 seconds: 0.2 frames per second (5000.00 ms per frame); 25000 "
+              "1 frames in 5.000 seconds: 0.2 frames per second (5000.000 ms per frame); 25000 "
               "title readouts (6250 kept for the median) in passes per second: min 1.0, median "
-              "12499.0, max 25000.0; in milliseconds per pass: mean 0.43, median 0.08\n");
+              "12499.0, max 25000.0; in milliseconds per pass: mean 0.428, median 0.080\n");
 }
 
 TEST_F(OptionsTest, F11TakesTheFrameOffOverTheMonitorAndBack) {
