@@ -23,7 +23,7 @@ static const int kMaxReadouts = 10000;
 static double readouts[kMaxReadouts];
 static int readoutsKept;
 static long readoutsTaken;
-static long keepEvery;
+static long keepEvery = 1; // one readout kept in this many
 static double lowestReadout;
 static double highestReadout;
 static double millisecondsSum;
