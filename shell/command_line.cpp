@@ -193,10 +193,10 @@ static const char kUsageLine[] =
 static const char kWhatItIs[] =
     "Veltmoor shows GLU quadrics, a rocket and a planet in a lit star-box world\n"
     "with a mirror below its floor, in a window of its own.";
-static const char kCopyright[] =
-    "Copyright (c) 2026 The Veltmoor developers\n"
+static const char kCopyright[] = "Copyright (c) 2026 The Veltmoor developers";
+static const char kLicence[] =
     "MIT License: free to use, copy, change and share, with the copyright and\n"
-    "licence notice kept; provided as is, without warranty of any kind.\n";
+    "licence notice kept; provided as is, without warranty of any kind.";
 // The longest part of an argument a problem quotes; a longer one is cut.
 static const size_t kLongestQuoted = 48;
 
@@ -361,7 +361,8 @@ bool FormatCommandLineAnswer(const CommandLineOptions& options, char* text, int 
         FormatUsage(text, size);
         return true;
     case kAnswerVersion:
-        std::snprintf(text, (size_t)size, "veltmoor %s\n%s", VELTMOOR_VERSION, kCopyright);
+        std::snprintf(text, (size_t)size, "veltmoor %s\n%s\n%s\n", VELTMOOR_VERSION, kCopyright,
+                      kLicence);
         return true;
     case kAnswerMisused:
         std::snprintf(text, (size_t)size, "veltmoor: %s\n%sTry 'veltmoor --help' for more.\n",
@@ -377,9 +378,9 @@ bool FormatCommandLineAnswer(const CommandLineOptions& options, char* text, int 
 // columns to line up.
 static const char kBoxForOptions[] = "Run it from a command prompt with --help for the options.";
 
-// The paragraph of what the program is, as one line.
-static void WhatItIsOnOneLine(char* text, int size, int* used) {
-    for (const char* c = kWhatItIs; *c; ++c) {
+// A paragraph of the terminal's text as one line.
+static void AppendOnOneLine(const char* paragraph, char* text, int size, int* used) {
+    for (const char* c = paragraph; *c; ++c) {
         Append(text, size, used, "%c", *c == '\n' ? ' ' : *c);
     }
 }
@@ -388,7 +389,7 @@ bool FormatCommandLineBox(const CommandLineOptions& options, char* text, int siz
     int used = 0;
     switch (options.answer) {
     case kAnswerHelp:
-        WhatItIsOnOneLine(text, size, &used);
+        AppendOnOneLine(kWhatItIs, text, size, &used);
         Append(text, size, &used, "\n\nKeys:\n");
         for (const auto& key : kKeys) {
             Append(text, size, &used, "%s: %s\n", key.keys, key.meaning);
@@ -399,7 +400,10 @@ bool FormatCommandLineBox(const CommandLineOptions& options, char* text, int siz
         Append(text, size, &used, "veltmoor: %s\n\n%s\n", options.problem, kBoxForOptions);
         return true;
     case kAnswerVersion:
-        return FormatCommandLineAnswer(options, text, size);
+        Append(text, size, &used, "veltmoor %s\n%s\n", VELTMOOR_VERSION, kCopyright);
+        AppendOnOneLine(kLicence, text, size, &used);
+        Append(text, size, &used, "\n");
+        return true;
     case kAnswerNone:
         break;
     }

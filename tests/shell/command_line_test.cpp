@@ -189,7 +189,12 @@ TEST(CommandLine, TheBoxHasTheKeysAndWhereToAskForTheOptions) {
     EXPECT_EQ(Answer({"--frames", "x"}, true),
               "veltmoor: bad value for --frames: 'x' (a whole number, 1 to 2147483647)\n\n"
               "Run it from a command prompt with --help for the options.\n");
-    EXPECT_EQ(Answer({"--version"}, true), Answer({"--version"}));
+    // The licence's sentence on one line.
+    std::vector<std::string> version = Lines(Answer({"--version"}, true));
+    ASSERT_EQ(version.size(), 3u);
+    EXPECT_EQ(version[0] + "\n" + version[1],
+              Lines(Answer({"--version"}))[0] + "\n" + Lines(Answer({"--version"}))[1]);
+    EXPECT_EQ(version[2].rfind("MIT License: ", 0), 0u);
     EXPECT_EQ(Answer({"--fps"}, true), "(none)");
 }
 
