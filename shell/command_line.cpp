@@ -7,6 +7,7 @@
 #include "shell/command_line.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -197,6 +198,8 @@ static const char kCopyright[] = "Copyright (c) 2026 The Veltmoor developers";
 static const char kLicence[] =
     "MIT License: free to use, copy, change and share, with the copyright and\n"
     "licence notice kept; provided as is, without warranty of any kind.";
+// What a misuse by a word that is not an option adds.
+static const char kOptionsOnly[] = " (the program takes options only)";
 // The longest part of an argument a problem quotes; a longer one is cut.
 static const size_t kLongestQuoted = 48;
 
@@ -216,13 +219,13 @@ static void Quote(const char* text, char* quoted, size_t size) {
     std::snprintf(quoted, size, "'%.*s...'", (int)cut, text);
 }
 
-// Records the misuse: format takes the quoted argument, then detail.
-static bool Misused(CommandLineOptions* options, const char* format, const char* argument,
-                    const char* detail = "") {
+// Records the misuse: its problem is before, the quoted argument, after.
+static bool Misused(CommandLineOptions* options, const char* before, const char* argument,
+                    const char* after = "") {
     char quoted[kLongestQuoted + 8];
     Quote(argument, quoted, sizeof quoted);
     options->answer = kAnswerMisused;
-    std::snprintf(options->problem, sizeof options->problem, format, quoted, detail);
+    std::snprintf(options->problem, sizeof options->problem, "%s%s%s", before, quoted, after);
     return false;
 }
 
@@ -247,8 +250,7 @@ static bool ReadArgument(CommandLineOptions* options, int argc, char** argv, int
         return AskHelp(options, nullptr);
     }
     if (argument[0] != '-' || argument[1] == '\0') {
-        return Misused(options, "unexpected argument %s (the program takes options only)",
-                       argument);
+        return Misused(options, "unexpected argument ", argument, kOptionsOnly);
     }
     const char* equals = std::strchr(argument, '=');
     size_t length = equals ? (size_t)(equals - argument) : std::strlen(argument);
@@ -262,18 +264,22 @@ static bool ReadArgument(CommandLineOptions* options, int argc, char** argv, int
         } else if (option.value && *i + 1 < argc) {
             value = argv[++*i];
         } else if (option.value) {
-            return Misused(options, "option %s needs a value (%s)", option.name, option.value);
+            char after[64];
+            std::snprintf(after, sizeof after, " needs a value (%s)", option.value);
+            return Misused(options, "option ", option.name, after);
         } else if (equals) {
-            return Misused(options, "option %s takes no value", option.name);
+            return Misused(options, "option ", option.name, " takes no value");
         }
         if (!option.apply(options, value)) {
-            char format[64];
-            std::snprintf(format, sizeof format, "bad value for %s: %%s (%%s)", option.name);
-            return Misused(options, format, value, option.allowed);
+            char before[64];
+            char after[96];
+            std::snprintf(before, sizeof before, "bad value for %s: ", option.name);
+            std::snprintf(after, sizeof after, " (%s)", option.allowed);
+            return Misused(options, before, value, after);
         }
         return true;
     }
-    return Misused(options, "unknown option %s", argument);
+    return Misused(options, "unknown option ", argument);
 }
 
 // "--" ends the options, as in every GNU program; since the program takes
@@ -284,8 +290,7 @@ CommandLineOptions ParseCommandLine(int argc, char** argv, const ProgramOptions&
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
             if (i + 1 < argc) {
-                Misused(&options, "unexpected argument %s (the program takes options only)",
-                        argv[i + 1]);
+                Misused(&options, "unexpected argument ", argv[i + 1], kOptionsOnly);
             }
             break;
         }
@@ -297,10 +302,13 @@ CommandLineOptions ParseCommandLine(int argc, char** argv, const ProgramOptions&
 }
 
 // Appends formatted text at *used, as far as it fits.
-template <typename... Values>
-static void Append(char* text, int size, int* used, const char* format, Values... values) {
+__attribute__((format(printf, 4, 5))) static void Append(char* text, int size, int* used,
+                                                         const char* format, ...) {
     if (*used < size) {
-        int wrote = std::snprintf(text + *used, (size_t)(size - *used), format, values...);
+        va_list values;
+        va_start(values, format);
+        int wrote = std::vsnprintf(text + *used, (size_t)(size - *used), format, values);
+        va_end(values);
         *used += wrote > 0 ? wrote : 0;
     }
 }
@@ -311,7 +319,7 @@ static void NameColumn(const char* name, const char* value, char* column, int si
     int used = 0;
     column[0] = '\0';
     if (std::strcmp(name, "--help") == 0) {
-        Append(column, size, &used, "-h, ");
+        Append(column, size, &used, "%s", "-h, ");
         for (const char* const* other = kSystemHelpNames; *other; ++other) {
             Append(column, size, &used, "%s, ", *other);
         }
@@ -338,7 +346,7 @@ static void FormatUsage(char* text, int size) {
     for (const auto& key : kKeys) {
         Append(text, size, &used, "  %-11s  %s\n", key.keys, key.meaning);
     }
-    Append(text, size, &used, "\nOptions (none changes anything unless given):\n");
+    Append(text, size, &used, "%s", "\nOptions (none changes anything unless given):\n");
     for (const auto& option : kOptions) {
         char column[64];
         NameColumn(option.name, option.value, column, (int)sizeof column);
@@ -390,7 +398,7 @@ bool FormatCommandLineBox(const CommandLineOptions& options, char* text, int siz
     switch (options.answer) {
     case kAnswerHelp:
         AppendOnOneLine(kWhatItIs, text, size, &used);
-        Append(text, size, &used, "\n\nKeys:\n");
+        Append(text, size, &used, "%s", "\n\nKeys:\n");
         for (const auto& key : kKeys) {
             Append(text, size, &used, "%s: %s\n", key.keys, key.meaning);
         }
@@ -402,7 +410,7 @@ bool FormatCommandLineBox(const CommandLineOptions& options, char* text, int siz
     case kAnswerVersion:
         Append(text, size, &used, "veltmoor %s\n%s\n", VELTMOOR_VERSION, kCopyright);
         AppendOnOneLine(kLicence, text, size, &used);
-        Append(text, size, &used, "\n");
+        Append(text, size, &used, "%s", "\n");
         return true;
     case kAnswerNone:
         break;
