@@ -97,13 +97,18 @@ class OptionsTest(XTestCase):
         frames, seconds, rate, per_frame, count, low, middle, high, mean, median = match.groups()
         self.assertEqual((frames, count), ("300", "3"))
         self.assertAlmostEqual(float(rate), 300 / float(seconds), delta=0.1)
-        self.assertAlmostEqual(float(per_frame), 1000 * float(seconds) / 300, delta=0.001)
+        # The figures are rounded: seconds to 0.001, readouts to 0.1,
+        # milliseconds to 0.001.
+        self.assertAlmostEqual(float(per_frame), 1000 * float(seconds) / 300,
+                               delta=1000 * 0.0005 / 300 + 0.0005)
         self.assertLessEqual(float(low), float(middle))
         self.assertLessEqual(float(middle), float(high))
         # Each readout's milliseconds per pass: 1000 / passes per second.
-        self.assertAlmostEqual(float(median), 1000 / float(middle), delta=0.001)
-        self.assertLessEqual(1000 / float(high) - 0.001, float(mean))
-        self.assertLessEqual(float(mean), 1000 / float(low) + 0.001)
+        ms = lambda figure, off: 1000 / (float(figure) + off)
+        self.assertGreaterEqual(float(median), ms(middle, 0.05) - 0.0005)
+        self.assertLessEqual(float(median), ms(middle, -0.05) + 0.0005)
+        self.assertGreaterEqual(float(mean), ms(high, 0.05) - 0.0005)
+        self.assertLessEqual(float(mean), ms(low, -0.05) + 0.0005)
 
         began = time.monotonic()
         code, lines, errors = self.finish("--seconds=1.5")
