@@ -146,8 +146,8 @@ static bool AskSeconds(CommandLineOptions* options, const char* value) {
 static const struct {
     const char* name;
     const char* value;   // the value's name in the usage; null for none
-    const char* allowed; // the values it takes, for a bad one; null for none
-    const char* meaning; // its line in the usage
+    const char* allowed; // the values it takes, named in the problem of a bad one
+    const char* meaning; // its lines in the usage, broken where they are to be
     ApplyOption apply;
 } kOptions[] = {
     {"--info", nullptr, nullptr,
