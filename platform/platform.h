@@ -210,6 +210,10 @@ LONG WINAPI GetWindowLongA(HWND window, int index);
 LONG WINAPI SetWindowLongA(HWND window, int index, LONG newValue);
 // The outer rectangle of the window, in screen coordinates.
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
+// The client area: left and top 0, right and bottom its width and height in
+// pixels, as WM_SIZE reports them (on a high-DPI screen the drawable's, which
+// may be larger than the window's outer size in screen coordinates).
+BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
 
 #define HWND_TOP ((HWND)0)
 #define SWP_NOZORDER 0x0004
@@ -303,7 +307,8 @@ BOOL WINAPI wglDeleteContext(HGLRC context);
 typedef std::intptr_t INT_PTR;
 typedef INT_PTR(WINAPI* PROC)();
 // An OpenGL or WGL extension function of the current context by name
-// ("wglSwapIntervalEXT"), or null when the driver has none.
+// ("wglSwapIntervalEXT", "wglGetSwapIntervalEXT"), or null when the driver
+// has none.
 PROC WINAPI wglGetProcAddress(LPCSTR name);
 
 // ---- message queue ----

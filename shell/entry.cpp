@@ -15,9 +15,11 @@
 
 int main(int argc, char** argv) {
     CommandLineOptions options = ParseCommandLine(argc, argv, programOptions);
-    char text[3072];
+    char text[4096];
+    char boxText[1024];
     if (FormatCommandLineAnswer(options, text, (int)sizeof text)) {
-        ShowCommandLineAnswer(text, options.answer == kAnswerMisused);
+        FormatCommandLineBox(options, boxText, (int)sizeof boxText);
+        ShowCommandLineAnswer(text, boxText, options.answer == kAnswerMisused);
         return options.answer == kAnswerMisused ? kUsageExitCode : 0;
     }
     programOptions = options.run;

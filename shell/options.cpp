@@ -3,4 +3,4 @@
 
 #include "shell/options.h"
 
-ProgramOptions programOptions = {1000, 400, 0, -1, 0, 0.0, 0, 0};
+ProgramOptions programOptions = {1000, 400, 0, -1, 0, 0.0, 0, 0, 0, 0, 0};

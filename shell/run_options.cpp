@@ -1,5 +1,6 @@
-// run_options.cpp -- the options at work: swap interval and OpenGL details at
-// start-up, the run's frame and time limits, and its summary line.
+// run_options.cpp -- the options at work: the swap interval, the position's
+// notice and the --info details at start-up, the run's frame and time
+// limits, and its summary line.
 
 // The platform comes first: on Windows the GL headers need <windows.h>.
 #include "shell/run_options.h"
@@ -9,22 +10,38 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/host.h"
 #include "shell/options.h"
 #include "shell/window.h"
 
-// Readouts kept for the summary; a longer run's later ones are left out.
+// The title readouts of the run, for its summary: lowest, highest and the
+// mean of their milliseconds per pass over all of them; the median over
+// those kept, at most kMaxReadouts spread evenly over the run (once the
+// array is full every second one kept is dropped, and from then on only
+// every second readout is kept, then every fourth, and so on).
 static const int kMaxReadouts = 10000;
 static double readouts[kMaxReadouts];
-static int readoutCount;
+static int readoutsKept;
+static long readoutsTaken;
+static long keepEvery = 1; // one readout kept in this many
+static double lowestReadout;
+static double highestReadout;
+static double millisecondsSum;
 
-// wglSwapIntervalEXT, the WGL extension that sets the swap interval.
+// wglSwapIntervalEXT and wglGetSwapIntervalEXT, the WGL extension that sets
+// and tells the swap interval.
 typedef BOOL(WINAPI* SwapIntervalProc)(int interval);
+typedef int(WINAPI* GetSwapIntervalProc)();
+
+// The extension function of that name, through the generic function type,
+// which any function pointer converts to; null when the driver has none.
+template <typename Function> static Function Extension(const char* name) {
+    PROC found = wglGetProcAddress(name);
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
 
 static void SetSwapInterval(int interval) {
-    PROC found = wglGetProcAddress("wglSwapIntervalEXT");
-    // Through the generic function type, which any function pointer converts to.
-    SwapIntervalProc swapInterval =
-        reinterpret_cast<SwapIntervalProc>(reinterpret_cast<void (*)()>(found));
+    SwapIntervalProc swapInterval = Extension<SwapIntervalProc>("wglSwapIntervalEXT");
     if (!swapInterval || !swapInterval(interval)) {
         std::fprintf(stderr, "veltmoor: --vsync %s: the driver offers no swap control\n",
                      interval ? "on" : "off");
@@ -53,11 +70,44 @@ static void PrintContextInfo() {
                     got.cColorBits, got.cRedBits, got.cGreenBits, got.cBlueBits, got.cAlphaBits,
                     got.cDepthBits, got.cStencilBits, got.cAccumBits, got.cAuxBuffers);
     }
+    std::printf("Display system: %s\n", DisplaySystem());
+    GetSwapIntervalProc getSwapInterval = Extension<GetSwapIntervalProc>("wglGetSwapIntervalEXT");
+    if (getSwapInterval) {
+        std::printf("Swap interval: %d\n", getSwapInterval());
+    } else {
+        std::printf("Swap interval: unknown (the driver offers no swap control)\n");
+    }
+    // The window's outer size in screen coordinates beside the drawable's
+    // pixels: they differ by the frame, and on a high-DPI screen by its scale.
+    RECT outer = {};
+    RECT client = {};
+    if (GetWindowRect(mainWindow, &outer) && GetClientRect(mainWindow, &client)) {
+        std::printf("Window: %ldx%ld, drawable %ldx%ld pixels\n", (long)(outer.right - outer.left),
+                    (long)(outer.bottom - outer.top), (long)client.right, (long)client.bottom);
+    } else {
+        std::printf("Window: unknown\n");
+    }
     std::fflush(stdout);
 }
 
+// --position where the window system places windows itself: one line.
+static void CheckPosition() {
+    if (programOptions.positioned && DisplayPlacesWindows()) {
+        std::fprintf(stderr,
+                     "veltmoor: --position %d,%d is ignored: the window system (%s) places "
+                     "windows itself\n",
+                     programOptions.left, programOptions.top, DisplaySystem());
+        std::fflush(stderr);
+    }
+}
+
 void ApplyStartOptions() {
-    readoutCount = 0; // a run's readouts start with its loop
+    // A run's readouts start with its loop.
+    readoutsKept = 0;
+    readoutsTaken = 0;
+    keepEvery = 1;
+    millisecondsSum = 0.0;
+    CheckPosition();
     if (programOptions.vsync >= 0) {
         SetSwapInterval(programOptions.vsync);
     }
@@ -70,9 +120,26 @@ void ApplyStartOptions() {
 }
 
 void KeepReadout(double figure) {
-    if (readoutCount < kMaxReadouts) {
-        readouts[readoutCount++] = figure;
+    if (readoutsTaken == 0 || figure < lowestReadout) {
+        lowestReadout = figure;
     }
+    if (readoutsTaken == 0 || figure > highestReadout) {
+        highestReadout = figure;
+    }
+    millisecondsSum += 1000.0 / figure;
+    if (readoutsTaken % keepEvery == 0) {
+        if (readoutsKept == kMaxReadouts) {
+            for (int i = 0; i < kMaxReadouts / 2; ++i) {
+                readouts[i] = readouts[2 * i];
+            }
+            readoutsKept = kMaxReadouts / 2;
+            keepEvery *= 2;
+        }
+        // Still one of every keepEvery, after a thinning too: a full array
+        // holds an even number of them.
+        readouts[readoutsKept++] = figure;
+    }
+    ++readoutsTaken;
     if (programOptions.printFps) {
         std::printf("%0.1f\n", figure);
         std::fflush(stdout);
@@ -102,15 +169,32 @@ void PrintRunSummary(long framesDrawn, const LARGE_INTEGER& start, const LARGE_I
     double seconds = Seconds(start, frequency);
     std::printf("%ld frames in %.3f seconds: %.1f frames per second", framesDrawn, seconds,
                 seconds > 0.0 ? (double)framesDrawn / seconds : 0.0);
-    if (readoutCount == 0) {
-        std::printf("; no title readout (under 100 passes)\n");
-    } else {
-        std::sort(readouts, readouts + readoutCount);
-        int middle = readoutCount / 2;
-        double median =
-            readoutCount % 2 ? readouts[middle] : (readouts[middle - 1] + readouts[middle]) / 2.0;
-        std::printf("; title readouts (%d): min %.1f, median %.1f, max %.1f\n", readoutCount,
-                    readouts[0], median, readouts[readoutCount - 1]);
+    if (framesDrawn > 0) {
+        std::printf(" (%.3f ms per frame)", 1000.0 * seconds / (double)framesDrawn);
     }
+    if (readoutsTaken == 0) {
+        std::printf("; no title readout (under 100 passes)\n");
+        std::fflush(stdout);
+        return;
+    }
+    // The readouts count loop passes, as the title does: while minimised a
+    // pass draws no frame.
+    std::sort(readouts, readouts + readoutsKept);
+    int middle = readoutsKept / 2;
+    bool odd = readoutsKept % 2 != 0;
+    double median = odd ? readouts[middle] : (readouts[middle - 1] + readouts[middle]) / 2.0;
+    double medianMilliseconds =
+        odd ? 1000.0 / readouts[middle]
+            : (1000.0 / readouts[middle - 1] + 1000.0 / readouts[middle]) / 2.0;
+    std::printf("; %ld title readout%s", readoutsTaken, readoutsTaken == 1 ? "" : "s");
+    if (readoutsKept == readoutsTaken) {
+        std::printf(" (all kept)");
+    } else {
+        std::printf(" (%d kept for the median)", readoutsKept);
+    }
+    std::printf(" in passes per second: min %.1f, median %.1f, max %.1f; "
+                "in milliseconds per pass: mean %.3f, median %.3f\n",
+                lowestReadout, median, highestReadout, millisecondsSum / (double)readoutsTaken,
+                medianMilliseconds);
     std::fflush(stdout);
 }

@@ -5,13 +5,15 @@
 
 #include "platform/platform.h"
 
-// After a successful start-up: the swap interval, fullscreen, and the
-// OpenGL strings and buffers on standard output, as the options ask.
+// After a successful start-up, as the options ask: a line on standard error
+// when the window system ignores --position, the swap interval, fullscreen,
+// and the --info lines on standard output (the OpenGL strings and buffers,
+// the display system, the swap interval in force, the window's sizes).
 void ApplyStartOptions();
 // Borderless over the whole monitor, or back to the frame and place the
 // window had (F11, and --fullscreen at start).
 void ToggleFullscreen(HWND window);
-// Keeps one title readout for the run's summary.
+// Counts one title readout (passes per second) for the run's summary.
 void KeepReadout(double figure);
 // 1 once --frames or --seconds has been reached; counts only while one is
 // given (start: the counter reading taken before the loop).

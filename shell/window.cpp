@@ -2,6 +2,7 @@
 // OpenGL rendering context: creation, teardown and their failure messages.
 
 #include "scene/scene.h"
+#include "shell/options.h"
 #include "shell/window.h"
 
 HINSTANCE appInstance;
@@ -53,10 +54,11 @@ int OpenMainWindow(const char* title, int width, int height, int colorBits) {
     RECT rect = {0, 0, width, height};
     AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 
+    // At the screen's top-left corner unless --position gave another place.
     mainWindow =
-        CreateWindowExA(exStyle, kClassName, title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                        (int)(rect.right - rect.left), (int)(rect.bottom - rect.top), nullptr,
-                        nullptr, appInstance, nullptr);
+        CreateWindowExA(exStyle, kClassName, title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                        programOptions.left, programOptions.top, (int)(rect.right - rect.left),
+                        (int)(rect.bottom - rect.top), nullptr, nullptr, appInstance, nullptr);
     if (!mainWindow) {
         return StartupFailed("Unable to create window");
     }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 
@@ -71,6 +72,17 @@ LONG SetWindowLongA(HWND, int, LONG) {
 BOOL GetWindowRect(HWND, RECT* rect) {
     *rect = RECT{0, 0, 1000, 400};
     return TRUE;
+}
+BOOL GetClientRect(HWND, RECT* rect) {
+    *rect = RECT{0, 0, 1000, 400};
+    return TRUE;
+}
+// No window system at all, so nothing it could place.
+const char* DisplaySystem() {
+    return "none";
+}
+bool DisplayPlacesWindows() {
+    return false;
 }
 BOOL SetWindowPos(HWND, HWND, int, int, int, int, UINT) {
     return TRUE;

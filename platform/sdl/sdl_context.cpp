@@ -14,8 +14,9 @@
 // wglCreateContext leaving the current context as it was; wglMakeCurrent
 // with no context; SwapBuffers; GetPixelFormat; DescribePixelFormat of the
 // one format, number 1, with the buffers the current context has; the
-// wglSwapIntervalEXT extension through wglGetProcAddress (SDL sets the swap
-// interval), other names the driver's own functions. Does not model:
+// wglSwapIntervalEXT and wglGetSwapIntervalEXT extension through
+// wglGetProcAddress (SDL sets and tells the swap interval), other names the
+// driver's own functions. Does not model:
 // enumerating formats; colour depths other than 16, 24 and 32 bits, overlay
 // planes or auxiliary buffers; shared contexts.
 
@@ -177,6 +178,12 @@ static BOOL WINAPI SwapIntervalExt(int interval) {
     return SDL_GL_SetSwapInterval(interval) == 0 ? TRUE : FALSE;
 }
 
+// wglGetSwapIntervalEXT: the current context's swap interval as SDL knows
+// it (from the driver where it can ask, else the last one it set; 0 before).
+static int WINAPI GetSwapIntervalExt() {
+    return SDL_GL_GetSwapInterval();
+}
+
 // The WGL extension the port offers (wglSwapIntervalEXT), else the driver's
 // own OpenGL function of that name; null without a current context.
 PROC wglGetProcAddress(LPCSTR name) {
@@ -186,6 +193,8 @@ PROC wglGetProcAddress(LPCSTR name) {
     void (*found)() = nullptr;
     if (std::strcmp(name, "wglSwapIntervalEXT") == 0) {
         found = reinterpret_cast<void (*)()>(SwapIntervalExt);
+    } else if (std::strcmp(name, "wglGetSwapIntervalEXT") == 0) {
+        found = reinterpret_cast<void (*)()>(GetSwapIntervalExt);
     } else if (std::strncmp(name, "wgl", 3) != 0) {
         found = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress(name));
     }

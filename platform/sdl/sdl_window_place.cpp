@@ -1,6 +1,7 @@
 // sdl_window_place.cpp -- the SDL port's window style, place and monitors:
 // GetWindowLongA / SetWindowLongA (GWL_STYLE only), GetWindowRect,
-// SetWindowPos, MonitorFromWindow, GetMonitorInfoA.
+// GetClientRect, SetWindowPos, MonitorFromWindow, GetMonitorInfoA; and what
+// the window system is (platform/host.h): the video driver SDL took.
 //
 // Supported: the frame on and off (WS_CAPTION), moving and sizing, and
 // fullscreen as Win32 programs make it: a window without a frame set to its
@@ -11,6 +12,9 @@
 // The port's windows measure as their client area (see AdjustWindowRectEx),
 // so an outer rectangle here is the client rectangle.
 
+#include <cstring>
+
+#include "platform/host.h"
 #include "platform/sdl/sdl_port.h"
 
 LONG GetWindowLongA(HWND handle, int index) {
@@ -44,6 +48,40 @@ BOOL GetWindowRect(HWND handle, RECT* rect) {
     }
     *rect = RECT{x, y, x + width, y + height};
     return TRUE;
+}
+
+// The drawable's size in pixels, the size WM_SIZE reports.
+BOOL GetClientRect(HWND handle, RECT* rect) {
+    PlatformWindow* window = SdlWindowOf(handle);
+    if (!window || !rect) {
+        return FALSE;
+    }
+    int width = window->width;
+    int height = window->height;
+    if (window->sdl) {
+        SDL_GL_GetDrawableSize(window->sdl, &width, &height);
+    }
+    *rect = RECT{0, 0, width, height};
+    return TRUE;
+}
+
+// SDL's video driver by the name users know it by; "none" before SDL video
+// has started.
+const char* DisplaySystem() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) {
+        return "none";
+    }
+    if (std::strcmp(driver, "x11") == 0) {
+        return "X11";
+    }
+    return std::strcmp(driver, "wayland") == 0 ? "Wayland" : driver;
+}
+
+// Wayland clients cannot place their windows: SDL drops the position.
+bool DisplayPlacesWindows() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0;
 }
 
 // A monitor handle is its SDL display index plus one.

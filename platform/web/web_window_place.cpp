@@ -1,5 +1,6 @@
 // web_window_place.cpp -- the web port's window style, place and monitor,
-// as F11's fullscreen uses them.
+// as F11's fullscreen uses them, the client area, and what the window system
+// is (platform/host.h): the browser, which places the canvas itself.
 //
 // Models of Win32: the one monitor is the page's view (the browser's
 // viewport, in CSS pixels, from 0,0); the window's outer rectangle is the
@@ -15,6 +16,7 @@
 
 #include <emscripten.h>
 
+#include "platform/host.h"
 #include "platform/web/web_port.h"
 
 // The page's one monitor; its address is the HMONITOR.
@@ -69,6 +71,24 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
     WebCanvasRect(box);
     *rect = RECT{box[0], box[1], box[2], box[3]};
     return TRUE;
+}
+
+// The canvas's drawing buffer, as WM_SIZE last reported it.
+BOOL GetClientRect(HWND handle, LPRECT rect) {
+    if (!WebWindowOf(handle) || !rect) {
+        return FALSE;
+    }
+    *rect = RECT{0, 0, web.drawableWidth, web.drawableHeight};
+    return TRUE;
+}
+
+// The page is the window system here, and it places the canvas.
+const char* DisplaySystem() {
+    return "browser";
+}
+
+bool DisplayPlacesWindows() {
+    return true;
 }
 
 BOOL SetWindowPos(HWND handle, HWND, int, int, int width, int height, UINT) {

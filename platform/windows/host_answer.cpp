@@ -1,12 +1,20 @@
 // windows/host_answer.cpp -- the command line's answer from the Windows
 // (GUI) program, which has no console of its own: to the standard output (or
 // error, for a misuse) it was handed (a pipe or a file), else to the console
-// of the program that started it (a command prompt), else in a message box.
+// of the program that started it (a command prompt), else in a message box,
+// with the shorter text made for one. Also what the window system is, for
+// --info and --position: Windows itself, which puts a window where the
+// program asks.
 
 #include <cstdio>
 
 #include "platform/host.h"
 #include "platform/platform.h"
+
+// "/?" is how Windows programs are asked for help.
+const char* const kSystemHelpNames[] = {"/?", nullptr};
+// Windows has no installed data folder.
+const char kImageFoldersText[] = "its own folder";
 
 // Whether the process was started with this standard handle to write to.
 static bool HasStandardHandle(DWORD which) {
@@ -24,7 +32,7 @@ static bool ToParentConsole(std::FILE* stream) {
     return attached && std::freopen("CONOUT$", "w", stream);
 }
 
-void ShowCommandLineAnswer(const char* text, bool toError) {
+void ShowCommandLineAnswer(const char* text, const char* boxText, bool toError) {
     bool misused = toError;
     std::FILE* stream = misused ? stderr : stdout;
     if (HasStandardHandle(misused ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE) ||
@@ -33,7 +41,8 @@ void ShowCommandLineAnswer(const char* text, bool toError) {
         std::fflush(stream);
         return;
     }
-    MessageBoxA(nullptr, text, "Veltmoor", MB_OK | (misused ? MB_ICONWARNING : MB_ICONINFORMATION));
+    MessageBoxA(nullptr, boxText ? boxText : text, "Veltmoor",
+                MB_OK | (misused ? MB_ICONWARNING : MB_ICONINFORMATION));
 }
 
 // Standard output and error that reach nobody go to the starting console.
@@ -44,4 +53,12 @@ void OpenRunOutput() {
     if (!HasStandardHandle(STD_ERROR_HANDLE)) {
         ToParentConsole(stderr);
     }
+}
+
+const char* DisplaySystem() {
+    return "Windows";
+}
+
+bool DisplayPlacesWindows() {
+    return false;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """command_line_test.py -- the program's command line, on an X server of its
-own: --help and --version answer on standard output and exit 0 with no
-window, the first of them deciding; an unknown option or a bad value is
+own: --help (or -h) and --version answer on standard output and exit 0 with
+no window, the first of them deciding; "--" ends the options; an unknown
+option, a bad value (the error names the values allowed) or a stray word is
 refused with exit code 2 and a short usage on standard error.
 
 The program is taken from $VELTMOOR, the project's version from
@@ -32,12 +33,15 @@ class CommandLineTest(XTestCase):
         self.x.watch_maps()
 
     def test_answers(self):
-        version = "veltmoor %s\n" % VERSION
+        version = ("veltmoor %s\nCopyright (c) 2026 The Veltmoor developers\nMIT License: "
+                   % VERSION)
         cases = {
             ("--version",): version,
             ("--help",): "usage",
+            ("-h",): "usage",
             ("--version", "--help"): version,
-            ("--fullscreen", "--help", "--version"): "usage",
+            ("--fullscreen", "-h", "--version"): "usage",
+            ("--version", "--"): version,
         }
         for argv, answer in cases.items():
             with self.subTest(argv=argv):
@@ -47,12 +51,14 @@ class CommandLineTest(XTestCase):
                 self.assertEqual((done.returncode, done.stderr), (0, ""))
                 if answer == "usage":
                     self.assertTrue(done.stdout.startswith("Usage: veltmoor"), done.stdout)
-                    for word in ("rocket.bmp", "working directory", "Escape", "F11", "--info",
-                                 "--fullscreen", "--size WxH", "--vsync on|off", "--frames N",
-                                 "--seconds S", "--fps", "--version"):
+                    for word in ("rocket.bmp", "working directory", "installed data folder",
+                                 "Escape", "F11", "--info", "--fullscreen", "--size WxH",
+                                 "--position X,Y", "--vsync on|off", "--frames N", "--seconds S",
+                                 "--fps", "-h, --help", "--version"):
                         self.assertIn(word, done.stdout)
                 else:
-                    self.assertEqual(done.stdout, answer)
+                    self.assertTrue(done.stdout.startswith(answer), done.stdout)
+                    self.assertEqual(len(done.stdout.splitlines()), 4, done.stdout)
         self.assertIsNone(self.x.next_mapped(timeout=0.5), "a window was opened")
 
     def test_misused(self):
@@ -60,16 +66,26 @@ class CommandLineTest(XTestCase):
         # a short usage on standard error, nothing on standard output, no
         # window; also when --help comes after the fault.
         cases = [
-            (["-h"], "unknown option '-h'"),
+            (["-x"], "unknown option '-x'"),
+            (["/?"], "unexpected argument '/?' (the program takes options only)"),
             (["--help=all"], "option '--help' takes no value"),
             (["--fullscreen", "--version2"], "unknown option '--version2'"),
-            (["rocket.bmp"], "unknown option 'rocket.bmp'"),
-            (["--size", "1000"], "bad value for --size: '1000'"),
-            (["--size=0x400"], "bad value for --size: '0x400'"),
-            (["--vsync", "maybe", "--help"], "bad value for --vsync: 'maybe'"),
-            (["--frames", "-5"], "bad value for --frames: '-5'"),
-            (["--seconds", "nan"], "bad value for --seconds: 'nan'"),
+            (["rocket.bmp"], "unexpected argument 'rocket.bmp' (the program takes options only)"),
+            (["--", "--help"], "unexpected argument '--help' (the program takes options only)"),
+            (["--size", "1000"], "bad value for --size: '1000' (WxH, each side 1 to 16384)"),
+            (["--size=0x400"], "bad value for --size: '0x400' (WxH, each side 1 to 16384)"),
+            (["--position", "1,2,3"],
+             "bad value for --position: '1,2,3' (X,Y, each -32768 to 32767)"),
+            (["--vsync", "maybe", "--help"], "bad value for --vsync: 'maybe' (on or off)"),
+            (["--frames", "-5"],
+             "bad value for --frames: '-5' (a whole number, 1 to 2147483647)"),
+            (["--seconds", "0x2"],
+             "bad value for --seconds: '0x2' (a decimal number above 0, up to 31622400)"),
+            (["--seconds", "nan"],
+             "bad value for --seconds: 'nan' (a decimal number above 0, up to 31622400)"),
             (["--frames"], "option '--frames' needs a value (N)"),
+            (["--size", "9" * 200], "bad value for --size: '%s...' (WxH, each side 1 to 16384)"
+             % ("9" * 48)),
         ]
         for argv, problem in cases:
             with self.subTest(argv=argv):

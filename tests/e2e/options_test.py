@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """options_test.py -- the program's run options end to end, each case on an
 X server of its own: --frames and --seconds end the run by themselves with
-one summary line, --fps prints each title readout, --info the OpenGL strings
-and buffers, --size the client area, --fullscreen and F11 (under openbox, a
+one summary line (and --frames counts drawn frames only, none while
+minimised), --fps prints each title readout, --info the OpenGL strings and
+buffers, the display system, the swap interval and the sizes, --size the
+client area, --position its corner, --fullscreen and F11 (under openbox, a
 window manager with a fullscreen state), --vsync either way; and the
 program's own icon and class on the window.
 
@@ -26,9 +28,15 @@ from xsession import Run, XTestCase, geometry  # noqa: E402
 PROGRAM = os.environ.get("VELTMOOR", "")
 ICON_TOOL = os.environ.get("VELTMOOR_ICON_TOOL", "")
 FIGURE = r"\d+\.\d"
-SUMMARY = re.compile(r"^(\d+) frames in (\d+\.\d{3}) seconds: (%s) frames per second; "
-                     r"title readouts \((\d+)\): min (%s), median (%s), max (%s)$"
-                     % ((FIGURE,) * 4))
+MILLISECONDS = r"\d+\.\d{3}"
+# The median is over the readouts kept: all of them, or an even spread of a
+# long run's (minimised, the loop passes a million times a second).
+SUMMARY = re.compile(r"^(\d+) frames in (\d+\.\d{3}) seconds: (%s) frames per second "
+                     r"\((%s) ms per frame\); (\d+) title readouts "
+                     r"\((?:all|\d+) kept(?: for the median)?\) in passes per second: "
+                     r"min (%s), median (%s), max (%s); in milliseconds per pass: "
+                     r"mean (%s), median (%s)$"
+                     % ((FIGURE, MILLISECONDS) + (FIGURE,) * 3 + (MILLISECONDS,) * 2))
 
 
 class OptionsTest(XTestCase):
@@ -45,9 +53,10 @@ class OptionsTest(XTestCase):
                               capture_output=True, text=True, timeout=timeout)
         return done.returncode, done.stdout.splitlines(), done.stderr
 
-    def start(self, *options, wm=False):
+    def start(self, *options, wm=False, with_output=False):
         """Starts the program (under openbox with wm) and waits for its
-        window; the run and the window."""
+        window; the run and the window. With with_output the run's stderr()
+        holds standard output too."""
         if wm:
             manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.server.env(),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -55,7 +64,8 @@ class OptionsTest(XTestCase):
             self.addCleanup(manager.kill)
             time.sleep(0.5)
         self.x.watch_maps()
-        program = Run([PROGRAM, *options], os.path.dirname(PROGRAM), self.server.env())
+        program = Run([PROGRAM, *options], os.path.dirname(PROGRAM), self.server.env(),
+                      with_output=with_output)
         self.addCleanup(program.stop)
         mapped = self.x.next_mapped(timeout=20)
         self.assertIsNotNone(mapped, "no window appeared\n" + program.stderr())
@@ -84,11 +94,21 @@ class OptionsTest(XTestCase):
         self.assertEqual(len(lines), 1, lines)
         match = SUMMARY.match(lines[0])
         self.assertIsNotNone(match, lines[0])
-        frames, seconds, rate, count, low, middle, high = match.groups()
+        frames, seconds, rate, per_frame, count, low, middle, high, mean, median = match.groups()
         self.assertEqual((frames, count), ("300", "3"))
         self.assertAlmostEqual(float(rate), 300 / float(seconds), delta=0.1)
+        # The figures are rounded: seconds to 0.001, readouts to 0.1,
+        # milliseconds to 0.001.
+        self.assertAlmostEqual(float(per_frame), 1000 * float(seconds) / 300,
+                               delta=1000 * 0.0005 / 300 + 0.0005)
         self.assertLessEqual(float(low), float(middle))
         self.assertLessEqual(float(middle), float(high))
+        # Each readout's milliseconds per pass: 1000 / passes per second.
+        ms = lambda figure, off: 1000 / (float(figure) + off)
+        self.assertGreaterEqual(float(median), ms(middle, 0.05) - 0.0005)
+        self.assertLessEqual(float(median), ms(middle, -0.05) + 0.0005)
+        self.assertGreaterEqual(float(mean), ms(high, 0.05) - 0.0005)
+        self.assertLessEqual(float(mean), ms(low, -0.05) + 0.0005)
 
         began = time.monotonic()
         code, lines, errors = self.finish("--seconds=1.5")
@@ -111,7 +131,7 @@ class OptionsTest(XTestCase):
         figures = sorted(float(line) for line in readouts)
         match = SUMMARY.match(summary)
         self.assertIsNotNone(match, summary)
-        self.assertEqual([float(g) for g in match.groups()[4:]],
+        self.assertEqual([float(g) for g in match.groups()[5:8]],
                          [figures[0], figures[2], figures[4]])
 
     def test_info(self):
@@ -123,7 +143,41 @@ class OptionsTest(XTestCase):
         self.assertRegex(lines[3], r"^Buffers: pixel format 1, double-buffered, 24 colour bits "
                                    r"\(red 8, green 8, blue 8, alpha \d+\), depth (1[6-9]|2\d|3\d), "
                                    r"stencil \d+, accumulation \d+, auxiliary 0$")
-        self.assertRegex(lines[4], r"^3 frames in ")
+        self.assertEqual(lines[4], "Display system: X11")
+        # Xvfb's software GLX has no swap control: the interval SDL keeps.
+        self.assertRegex(lines[5], r"^Swap interval: \d+$")
+        self.assertEqual(lines[6], "Window: 1000x400, drawable 1000x400 pixels")
+        self.assertRegex(lines[7], r"^3 frames in ")
+
+    def test_position(self):
+        # The window's corner where it is asked for (Xvfb has no window
+        # manager to move it), off the screen's edge too; without a word.
+        for corner in ((120, 80), (-30, 700)):
+            with self.subTest(corner=corner):
+                program, window = self.start("--position", "%d,%d" % corner)
+                self.assertEqual(geometry(self.server, window), corner + (1000, 400))
+                self.server.run("xdotool", "key", "--window", str(window), "Escape")
+                self.assertEqual(program.wait(), 0, program.stderr())
+                self.assertEqual(program.stderr(), "")
+
+    def test_frames_count_drawn_frames_only(self):
+        # Minimised (under openbox), the window draws no frame: the run goes
+        # on past what the limit would take drawn, and ends after 200 drawn
+        # frames once the window is back.
+        program, window = self.start("--frames", "200", wm=True, with_output=True)
+        self.server.run("xdotool", "windowminimize", "--sync", str(window))
+        minimised = time.monotonic()
+        time.sleep(4)
+        self.assertIsNone(program.process.poll(), "the run ended while minimised")
+        self.server.run("xdotool", "windowactivate", "--sync", str(window))
+        self.assertEqual(program.wait(), 0, program.stderr())
+        summary = program.stderr().splitlines()[-1]
+        match = SUMMARY.match(summary)
+        self.assertIsNotNone(match, summary)
+        self.assertEqual(match.group(1), "200")
+        self.assertGreater(float(match.group(2)), time.monotonic() - minimised - 1)
+        # The readouts went on while minimised: more passes than frames.
+        self.assertGreater(int(match.group(5)), 2)
 
     def test_size(self):
         program, window = self.start("--size", "640x360")

@@ -68,5 +68,7 @@ void FakeSetDrawableScale(int scale);
 // What DefWindowProcA returns for a message it has no handling of (default 0).
 void FakeSetDefaultResult(LRESULT result);
 const std::vector<FakeMessageBox>& FakeMessageBoxes();
+// What DisplaySystem() and DisplayPlacesWindows() answer (default "X11", false).
+void FakeSetDisplaySystem(const std::string& name, bool placesWindows);
 // The current window title.
 std::string FakeTitle();

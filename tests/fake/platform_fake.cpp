@@ -13,9 +13,12 @@
 // non-zero answer for every key message; Alt+F4 and SC_CLOSE (low four bits
 // masked) in the default handling; GetFocus; GetAsyncKeyState's high bit;
 // the window's style and outer rectangle (SetWindowPos sends WM_SIZE with the
-// client size under the style), one 1920 x 1080 monitor, one pixel format
-// described as double-buffered 8-bit RGBA with 24-bit depth, and the
-// wglSwapIntervalEXT extension (logged as a call). Does not model: windows,
+// client size under the style) and client rectangle, one 1920 x 1080
+// monitor, one pixel format described as double-buffered 8-bit RGBA with
+// 24-bit depth, and the wglSwapIntervalEXT and wglGetSwapIntervalEXT
+// extension (logged as calls; the interval starts at 1); the window system's
+// name and whether it places windows (platform/host.h; X11 and no unless
+// the test sets them). Does not model: windows,
 // device or GL contexts (handles name dummies); keyboard layouts;
 // the frame of any particular system (8 pixels, a 31-pixel caption).
 
@@ -26,6 +29,7 @@
 #include <type_traits>
 
 #include "tests/fake/fake.h"
+#include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/message_record.h"
 
@@ -84,6 +88,9 @@ struct FakeState {
     bool pixelFormatSet = false;
     bool contextExists = false;
     bool recording = true;
+    int swapInterval = 1; // the fake driver's default
+    std::string displaySystem = "X11";
+    bool placesWindows = false;
 };
 static FakeState fake;
 
@@ -458,6 +465,14 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
     return TRUE;
 }
 
+BOOL GetClientRect(HWND window, RECT* rect) {
+    if (Call("GetClientRect", window) || window != kWindow || !fake.windowExists || !rect) {
+        return FALSE;
+    }
+    *rect = RECT{0, 0, fake.clientWidth, fake.clientHeight};
+    return TRUE;
+}
+
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     if (Call("SetWindowPos", window, insertAfter, x, y, width, height, flags) ||
         window != kWindow || !fake.windowExists) {
@@ -552,18 +567,50 @@ int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTO
     return 1;
 }
 
-// wglSwapIntervalEXT of the fake driver: logs the interval.
+// wglSwapIntervalEXT of the fake driver: logs the interval and keeps it.
 static BOOL WINAPI FakeSwapInterval(int interval) {
-    return Call("wglSwapIntervalEXT", interval) ? FALSE : TRUE;
+    if (Call("wglSwapIntervalEXT", interval)) {
+        return FALSE;
+    }
+    fake.swapInterval = interval;
+    return TRUE;
+}
+
+// wglGetSwapIntervalEXT of the fake driver: the interval in force.
+static int WINAPI FakeGetSwapInterval() {
+    Call("wglGetSwapIntervalEXT");
+    return fake.swapInterval;
 }
 
 // The fake driver has the swap-control extension and nothing else.
 PROC wglGetProcAddress(LPCSTR name) {
-    if (Call("wglGetProcAddress", name) || !fake.contextExists || !name ||
-        std::string(name) != "wglSwapIntervalEXT") {
+    if (Call("wglGetProcAddress", name) || !fake.contextExists || !name) {
         return nullptr;
     }
-    return reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(FakeSwapInterval));
+    if (std::string(name) == "wglSwapIntervalEXT") {
+        return reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(FakeSwapInterval));
+    }
+    if (std::string(name) == "wglGetSwapIntervalEXT") {
+        return reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(FakeGetSwapInterval));
+    }
+    return nullptr;
+}
+
+// ---- the window system (platform/host.h) ----
+
+const char* DisplaySystem() {
+    Call("DisplaySystem");
+    return fake.displaySystem.c_str();
+}
+
+bool DisplayPlacesWindows() {
+    Call("DisplayPlacesWindows");
+    return fake.placesWindows;
+}
+
+void FakeSetDisplaySystem(const std::string& name, bool placesWindows) {
+    fake.displaySystem = name;
+    fake.placesWindows = placesWindows;
 }
 
 HGLRC wglCreateContext(HDC device) {

@@ -141,7 +141,7 @@ class PackageTest(unittest.TestCase):
         # Typed in a terminal in /, found on the user's PATH.
         version = subprocess.run(["veltmoor", "--version"], cwd="/", capture_output=True,
                                  text=True, env=dict(os.environ, PATH=USER_PATH), timeout=30)
-        self.assertEqual(version.stdout, "veltmoor %s\n" % VERSION)
+        self.assertEqual(version.stdout.splitlines()[0], "veltmoor %s" % VERSION)
         self.assertTrue(is_textured(show(self, ["veltmoor"], "/", PATH=USER_PATH)),
                         "the star walls are untextured")
         done = apt_get("purge", "veltmoor")

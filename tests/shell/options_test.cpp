@@ -1,12 +1,14 @@
 // options_test.cpp -- the run options in WinMain against the fake platform:
-// the window size, the frame and time limits with their summary line, the
-// readouts on standard output, the swap interval, the OpenGL details, F11's
-// fullscreen; and that a run without options makes none of their calls.
+// the window size and position, the frame and time limits with their
+// summary line (and a long run's readouts), the readouts on standard
+// output, the swap interval, the --info details, F11's fullscreen; and that
+// a run without options makes none of their calls.
 
 #include <string>
 
 #include "platform/keys.h"
 #include "shell/options.h"
+#include "shell/run_options.h"
 #include "shell/window.h"
 #include "tests/fake/fake.h"
 #include "tests/shell/shell_fixture.h"
@@ -57,7 +59,8 @@ TEST_F(OptionsTest, WithoutOptionsNoneOfTheirCallsAndNothingPrinted) {
               0);
     EXPECT_EQ(output, "");
     for (const char* call : {"wglGetProcAddress", "GetWindowLongA", "SetWindowPos",
-                             "GetPixelFormat", "DescribePixelFormat"}) {
+                             "GetPixelFormat", "DescribePixelFormat", "GetWindowRect",
+                             "GetClientRect", "DisplaySystem", "DisplayPlacesWindows"}) {
         EXPECT_EQ(Count(call), 0) << call;
     }
     // The counter is read as without options: once before the loop, once per readout.
@@ -80,8 +83,9 @@ TEST_F(OptionsTest, FrameLimitDrawsExactlyThatManyThenQuitsWithSummary) {
     EXPECT_EQ(Run(10), 0);
     EXPECT_EQ(CountCalls("RenderFrame"), 250);
     EXPECT_EQ(CountCalls("PostQuitMessage 0"), 1);
-    EXPECT_EQ(output, "250 frames in 2.510 seconds: 99.6 frames per second; "
-                      "title readouts (2): min 100.0, median 100.0, max 100.0\n");
+    EXPECT_EQ(output, "250 frames in 2.510 seconds: 99.6 frames per second (10.040 ms per frame); "
+                      "2 title readouts (all kept) in passes per second: min 100.0, median "
+                      "100.0, max 100.0; in milliseconds per pass: mean 10.000, median 10.000\n");
 }
 
 TEST_F(OptionsTest, FramesCountOnlyWhileDrawnAndEscapeEndsEarly) {
@@ -100,7 +104,9 @@ TEST_F(OptionsTest, FramesCountOnlyWhileDrawnAndEscapeEndsEarly) {
     int frames = CountCalls("RenderFrame");
     EXPECT_LT(frames, 120);
     EXPECT_EQ(output.rfind(std::to_string(frames) + " frames in ", 0), 0u) << output;
-    EXPECT_NE(output.find("title readouts (1): min 100.0, median 100.0, max 100.0\n"),
+    EXPECT_NE(output.find("; 1 title readout (all kept) in passes per second: min 100.0, median "
+                          "100.0, max 100.0; in milliseconds per pass: mean 10.000, median "
+                          "10.000\n"),
               std::string::npos)
         << output;
 }
@@ -109,7 +115,7 @@ TEST_F(OptionsTest, TimeLimitEndsTheRunAndShortRunsHaveNoReadout) {
     programOptions.secondsLimit = 0.5;
     EXPECT_EQ(Run(10), 0);
     EXPECT_EQ(CountCalls("RenderFrame"), 50);
-    EXPECT_EQ(output, "50 frames in 0.510 seconds: 98.0 frames per second; "
+    EXPECT_EQ(output, "50 frames in 0.510 seconds: 98.0 frames per second (10.200 ms per frame); "
                       "no title readout (under 100 passes)\n");
 }
 
@@ -121,7 +127,10 @@ TEST_F(OptionsTest, FpsPrintsEachReadoutAsTheTitleShowsIt) {
     EXPECT_EQ(output.substr(0, output.find(" frames in")),
               "250.0\n" + std::string("125.0\n") + "125.0\n300");
     EXPECT_EQ(FakeTitle(), "125.0");
-    EXPECT_NE(output.find("title readouts (3): min 125.0, median 125.0, max 250.0\n"),
+    // 4, 8 and 8 ms a pass.
+    EXPECT_NE(output.find("; 3 title readouts (all kept) in passes per second: min 125.0, median "
+                          "125.0, max 250.0; in milliseconds per pass: mean 6.667, median "
+                          "8.000\n"),
               std::string::npos)
         << output;
 }
@@ -149,15 +158,91 @@ TEST_F(OptionsTest, VsyncWithoutTheExtensionSaysSoAndRuns) {
               "veltmoor: --vsync on: the driver offers no swap control\n");
 }
 
-TEST_F(OptionsTest, InfoPrintsTheStringsAndTheFormatObtained) {
-    // No OpenGL behind the fake: the strings are missing, the format is the fake's.
+TEST_F(OptionsTest, InfoPrintsTheStringsFormatDisplaySwapIntervalAndSizes) {
+    // No OpenGL behind the fake: the strings are missing, the format is the
+    // fake's; its frame makes the window 16 x 39 larger than the drawable,
+    // unless a high-DPI drawable has twice the pixels.
+    const std::string head =
+        "OpenGL vendor: (none)\nOpenGL renderer: (none)\nOpenGL version: (none)\n"
+        "Buffers: pixel format 1, double-buffered, 24 colour bits (red 8, green 8, "
+        "blue 8, alpha 8), depth 24, stencil 0, accumulation 0, auxiliary 0\n";
     programOptions.printInfo = 1;
     FakePost(WM_QUIT, 0, 0);
     EXPECT_EQ(Run(1), 0);
-    EXPECT_EQ(output, "OpenGL vendor: (none)\nOpenGL renderer: (none)\nOpenGL version: (none)\n"
-                      "Buffers: pixel format 1, double-buffered, 24 colour bits (red 8, green 8, "
-                      "blue 8, alpha 8), depth 24, stencil 0, accumulation 0, auxiliary 0\n");
+    EXPECT_EQ(output, head + "Display system: X11\nSwap interval: 1\n"
+                             "Window: 1016x439, drawable 1000x400 pixels\n");
     EXPECT_EQ(CountCalls("DescribePixelFormat device 1 40"), 1);
+
+    // The interval set by --vsync is the one in force; another system, a
+    // high-DPI screen.
+    SetUp();
+    programOptions.printInfo = 1;
+    programOptions.vsync = 0;
+    FakeSetDisplaySystem("Wayland", true);
+    FakeSetDrawableScale(2);
+    FakePost(WM_QUIT, 0, 0);
+    EXPECT_EQ(Run(1), 0);
+    EXPECT_EQ(output, head + "Display system: Wayland\nSwap interval: 0\n"
+                             "Window: 1016x439, drawable 2000x800 pixels\n");
+
+    // A driver without the extension.
+    SetUp();
+    programOptions.printInfo = 1;
+    FakeFail("wglGetProcAddress");
+    FakePost(WM_QUIT, 0, 0);
+    EXPECT_EQ(Run(1), 0);
+    EXPECT_NE(output.find("\nSwap interval: unknown (the driver offers no swap control)\n"),
+              std::string::npos)
+        << output;
+}
+
+TEST_F(OptionsTest, PositionPlacesTheWindowOrSaysWhyNot) {
+    const struct {
+        const char* system;
+        bool placesWindows;
+        std::string notice;
+    } cases[] = {
+        {"X11", false, ""},
+        {"Wayland", true,
+         "veltmoor: --position -100,50 is ignored: the window system (Wayland) places windows "
+         "itself\n"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        programOptions.positioned = 1;
+        programOptions.left = -100;
+        programOptions.top = 50;
+        FakeSetDisplaySystem(c.system, c.placesWindows);
+        FakePost(WM_QUIT, 0, 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(1), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.notice) << c.system;
+        // The outer rectangle's corner goes to the window as it is made.
+        std::string created = LoggedCreate("Veltmoor", 1000, 400);
+        created.replace(created.find(" 0 0 "), 5, " -100 50 ");
+        EXPECT_EQ(CountCalls(created), 1) << c.system;
+    }
+}
+
+TEST_F(OptionsTest, SummaryKeepsAnEvenSpreadOfALongRunsReadouts) {
+    // 25,000 readouts of 1 to 25,000 passes per second: all of them count
+    // for the extremes and the mean, one in four (the first of each four)
+    // for the median once the kept ones have been thinned twice.
+    programOptions.frameLimit = 1;
+    ApplyStartOptions();
+    for (int figure = 1; figure <= 25000; ++figure) {
+        KeepReadout(figure);
+    }
+    LARGE_INTEGER start = {};
+    LARGE_INTEGER frequency = {};
+    frequency.QuadPart = 1000;
+    FakeSetCounter(5000);
+    testing::internal::CaptureStdout();
+    PrintRunSummary(1, start, frequency);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "1 frames in 5.000 seconds: 0.2 frames per second (5000.000 ms per frame); 25000 "
+              "title readouts (6250 kept for the median) in passes per second: min 1.0, median "
+              "12499.0, max 25000.0; in milliseconds per pass: mean 0.428, median 0.080\n");
 }
 
 TEST_F(OptionsTest, F11TakesTheFrameOffOverTheMonitorAndBack) {

@@ -17,7 +17,7 @@ void ShellTest::SetUp() {
     mainWindow = nullptr;
     deviceContext = nullptr;
     renderingContext = nullptr;
-    programOptions = ProgramOptions{1000, 400, 0, -1, 0, 0.0, 0, 0};
+    programOptions = ProgramOptions{1000, 400, 0, -1, 0, 0.0, 0, 0, 0, 0, 0};
 }
 
 std::string Decimal(unsigned long long value) {

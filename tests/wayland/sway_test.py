@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """sway_test.py -- the real program on Wayland, each case in a sway of its
 own (headless backend, software rendering): the window and its frame-rate
-title, the camera keys, the ways out, a scaled output, start-up with no
-compositor, and which display SDL takes when both are there.
+title, the camera keys, the ways out, a scaled output, --info and
+--position there, start-up with no compositor, and which display SDL takes
+when both are there.
 
 The program is taken from $VELTMOOR, the first-frame probe from
 $VELTMOOR_FRAME_PROBE and the headless capture tool (for the pictures a
@@ -164,6 +165,27 @@ class SwayTest(unittest.TestCase):
                 output = program.stderr()
                 self.assertNotIn("swap control", output)
                 self.assertRegex(output, r"(?m)^120 frames in ")
+
+    def test_info_and_position(self):
+        # On a 2x output --info tells Wayland, the swap interval (EGL has
+        # swap control), and a drawable of twice the window's size; a
+        # position is not the program's to choose there: one line says so.
+        sway = self.session(keyboard=False, width=2560, height=1600, scale=2)
+        if abs(sway.output()["scale"] - 2) > 1e-6:
+            self.skipTest("sway did not take the scale 2")
+        program = Run(as_user([self.folder.program, "--info", "--position", "300,200",
+                               "--frames", "120"]),
+                      self.folder.app, sway.client_env(SDL_VIDEODRIVER="wayland"),
+                      with_output=True)
+        self.addCleanup(program.stop)
+        self.assertEqual(program.wait(timeout=60), 0, program.stderr())
+        lines = program.stderr().splitlines()
+        self.assertIn("veltmoor: --position 300,200 is ignored: the window system (Wayland) "
+                      "places windows itself", lines)
+        self.assertIn("Display system: Wayland", lines)
+        self.assertTrue(any(re.match(r"^Swap interval: \d+$", line) for line in lines), lines)
+        self.assertIn("Window: 1000x400, drawable 2000x800 pixels", lines)
+        self.assertRegex(lines[-1], r"^120 frames in ")
 
     def test_held_keys(self):
         """A short held key flies the camera the way the key says: the picture

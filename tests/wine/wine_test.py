@@ -3,8 +3,9 @@
 on an X server of its own with a window manager (openbox): the window it
 opens, the frame-rate title, the ways out, the camera keys, its first frames
 beside the Linux program's, start-up on a display without OpenGL, a folder
-without the images, and --version and --help answered without a window (on
-the standard output it was given, or in a box when it has none).
+without the images, --version and --help (also /? and -h) answered without a
+window (on the standard output it was given, or in a box, with the text made
+for one, when it has none), and --position with --info.
 
 Environment: VELTMOOR_WINDOWS_BUILD (the Windows build folder, whose release
 folder holds veltmoor.exe beside its images), WINEPREFIX (a prefix whose
@@ -297,8 +298,9 @@ class WineTest(unittest.TestCase):
         self.start_server()
         self.x.watch_maps()
         env = self.server.env(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-        for argv, starts in ((["--version"], "veltmoor %s\r\n" % version),
-                             (["--help", "--version"], "Usage: veltmoor")):
+        for argv, starts in ((["--version"], "veltmoor %s\r\nCopyright (c) 2026 " % version),
+                             (["--help", "--version"], "Usage: veltmoor"),
+                             (["/?"], "Usage: veltmoor"), (["-h"], "Usage: veltmoor")):
             with self.subTest(argv=argv):
                 # Files, not pipes: Wine's own processes keep pipes open.
                 with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
@@ -312,11 +314,14 @@ class WineTest(unittest.TestCase):
                     err.seek(0)
                     answer, errors = out.read().decode(), err.read().decode()
                 self.assertEqual(code, 0, errors)
-                if argv == ["--version"]:
-                    self.assertEqual(answer, starts)
-                else:
-                    self.assertTrue(answer.startswith(starts), answer)
-                    self.assertIn("--version", answer)
+                self.assertTrue(answer.startswith(starts), answer)
+                if argv != ["--version"]:
+                    # The command prompt's answer is the full text, with
+                    # Windows' own spelling and no Linux-only folder.
+                    self.assertIn("\r\n  -h, /?, --help  print this text and exit\r\n", answer)
+                    self.assertIn("from the working directory, else from\r\nits own folder.\r\n",
+                                  answer)
+                    self.assertNotIn("data folder", answer)
         time.sleep(0.5)
         self.assertEqual(self.x.windows_so_far()[1], [], "a window was opened")
         # Started with no standard output and no console (start.exe runs it
@@ -328,6 +333,40 @@ class WineTest(unittest.TestCase):
         self.assertIn("veltmoor %s" % version, re.findall(r"MSGBOX_OnInit.*", program.output())[0])
         self.press(box, "Return")
         self.assertEqual(program.wait(timeout=20), 0, program.output())
+        # --help in a box: the short text made for one (a proportional font
+        # wraps each line), not the terminal's columns of options.
+        program = WineProgram(self.server, os.path.dirname(EXE), debug="+msgbox",
+                              argv=["start", "/wait", "veltmoor.exe", "/?"])
+        self.addCleanup(program.stop)
+        box = self.find_box(program, "Veltmoor")
+        # Wine's trace cuts the text after some 250 characters.
+        text = re.findall(r"MSGBOX_OnInit.*", program.output())[0]
+        for words in ("Veltmoor shows GLU quadrics", "\\nLeft, Right: turn\\n", "Escape: quit",
+                      "Run it from a command prompt"):
+            self.assertIn(words, text)
+        for words in ("Usage", "--size", "  "):
+            self.assertNotIn(words, text)
+        self.press(box, "Return")
+        self.assertEqual(program.wait(timeout=20), 0, program.output())
+
+    def test_position_and_info(self):
+        # --position puts the window's outer corner there (openbox keeps a
+        # place the program asks for); --info tells the system, the swap
+        # interval and the outer size against the drawable's.
+        self.start_server()
+        program = WineProgram(self.server, os.path.dirname(EXE),
+                              argv=[EXE, "--position", "200,150", "--info", "--seconds", "3"])
+        self.addCleanup(program.stop)
+        window = self.find_window(program, "the program's window")
+        corner = geometry(self.server, window)[:2]
+        self.assertEqual(program.wait(timeout=60), 0, program.output())
+        lines = program.output().splitlines()
+        self.assertEqual(corner, (200 + CLIENT_ORIGIN[0], 150 + CLIENT_ORIGIN[1]), lines)
+        self.assertIn("Display system: Windows", lines)
+        self.assertTrue(any(re.match(r"^Swap interval: \d+$", line) for line in lines), lines)
+        # Wine's frame: 4 pixels each side and below, a 19-pixel caption.
+        self.assertIn("Window: 1008x427, drawable 1000x400 pixels", lines)
+        self.assertNotIn("--position", program.output())
 
     def test_release_zip(self):
         # The zip carries the licence with the program (the MIT notice goes
@@ -374,8 +413,10 @@ class WineTest(unittest.TestCase):
         self.assertEqual(code, 0, errors)
         self.assertEqual(len(lines), 1, lines)
         self.assertRegex(lines[0], r"^300 frames in \d+\.\d{3} seconds: \d+\.\d frames per "
-                                   r"second; title readouts \(3\): min \d+\.\d, median "
-                                   r"\d+\.\d, max \d+\.\d\r?$")
+                                   r"second \(\d+\.\d{3} ms per frame\); 3 title readouts "
+                                   r"\(all kept\) in passes per second: min \d+\.\d, median "
+                                   r"\d+\.\d, max \d+\.\d; in milliseconds per pass: mean "
+                                   r"\d+\.\d{3}, median \d+\.\d{3}\r?$")
 
     def test_class_icon(self):
         # The class takes the program's own icon from its resources: Wine's
