@@ -96,9 +96,12 @@ class OptionsTest(XTestCase):
         self.assertIsNotNone(match, lines[0])
         frames, seconds, rate, per_frame, count, low, middle, high, mean, median = match.groups()
         self.assertEqual((frames, count), ("300", "3"))
-        self.assertAlmostEqual(float(rate), 300 / float(seconds), delta=0.1)
         # The figures are rounded: seconds to 0.001, readouts to 0.1,
-        # milliseconds to 0.001.
+        # milliseconds to 0.001; the rate is worked out from the unrounded
+        # seconds, so half a millisecond either way bounds it.
+        elapsed = float(seconds)
+        self.assertAlmostEqual(float(rate), 300 / elapsed,
+                               delta=300 * 0.0005 / (elapsed * (elapsed - 0.0005)) + 0.05)
         self.assertAlmostEqual(float(per_frame), 1000 * float(seconds) / 300,
                                delta=1000 * 0.0005 / 300 + 0.0005)
         self.assertLessEqual(float(low), float(middle))
