@@ -6,6 +6,15 @@
 #include "tests/conformance/conformance.h"
 
 const KnownDifference kKnownDifferences[] = {
+    {"fake", "minimise_command_sets_flag",
+     "the fake's DefWindowProcA acts on no system command but SC_CLOSE, so SC_MINIMIZE and "
+     "SC_RESTORE send nothing (the shell's tests script WM_ACTIVATE themselves)"},
+    {"fake", "window_manager_minimise_sets_flag",
+     "the minimise arrives as WM_SYSCOMMAND SC_MINIMIZE, which the fake's DefWindowProcA does "
+     "not act on"},
+    {"fake", "fullscreen_placement",
+     "the fake takes its frame (8 pixels a side, a 31-pixel caption) off the client size "
+     "whatever the style, so a frameless window over the monitor reports a smaller client area"},
     {"wine", "key_repeat_coalesces",
      "Wine 8 queues one WM_KEYDOWN per repeat, each with count 1, however slowly the program "
      "reads"},
