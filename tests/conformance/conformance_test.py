@@ -101,10 +101,13 @@ class XDriver(Driver):
         self.xdotool("windowactivate", str(window), timeout=5)
         self.xdotool("windowfocus", "--sync", str(window), timeout=5)
 
-    def window(self, timeout=10):
+    def window(self, timeout=10, title=TITLE, visible=True):
+        """Our window by its title (the newest), or None; a minimised window
+        is not visible."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            found = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % TITLE).split()
+            found = self.xdotool("search", *(["--onlyvisible"] if visible else []),
+                                 "--name", "^%s$" % title).split()
             if found:
                 return int(found[-1])
             time.sleep(0.02)
@@ -145,6 +148,21 @@ class XDriver(Driver):
         self.xdotool("key", "--delay", "0", *(["x"] * int(count)))
         return True
 
+    def do_alt(self, key):
+        self.focus()
+        self.xdotool("key", "--clearmodifiers", "alt+" + self.key(key))
+        return True
+
+    def do_minimise(self):
+        window = self.window()
+        if not window:
+            return False
+        self.xdotool("windowminimize", "--sync", str(window), timeout=5)
+        return True
+
+    def do_title(self, *words):
+        return self.window(timeout=5, title=" ".join(words)) is not None
+
     def do_close(self):
         window = self.window()
         if window:
@@ -157,8 +175,11 @@ class XDriver(Driver):
 
     def do_focus(self, where):
         if where == "back":
+            # Found also when minimised; activating it restores it.
             self.focus_ours = True
-            self.focus()
+            window = self.window(visible=False)
+            if window:
+                self.activate(window)
             return True
         if not self.bare:
             return False
@@ -259,6 +280,17 @@ class SwayDriver(Driver):
 
     def do_burst(self, count):
         return self.wtype(*(["-k", "x"] * int(count)))
+
+    def do_alt(self, key):
+        return self.wtype("-M", "alt", "-k", key, "-m", "alt")
+
+    def do_title(self, *words):
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            if any(w.get("name") == " ".join(words) for w in self.sway.windows()):
+                return True
+            time.sleep(0.05)
+        return False
 
     def do_close(self):
         return self.run("swaymsg", '[title="^%s$"]' % TITLE, "kill")

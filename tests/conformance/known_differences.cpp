@@ -29,6 +29,16 @@ const KnownDifference kKnownDifferences[] = {
     {"sdl-x11", "async_key_state_is_global",
      "SDL tracks keys only while its window has the focus; X11 offers no global key state "
      "without grabbing the keyboard (the camera counts keys only while GetFocus is ours)"},
+    {"sdl-x11", "key_repeat_coalesces", "the port leaves the scan code (bits 16-23) zero"},
+    {"sdl-x11", "key_scan_codes", "the port leaves the scan code and the extended-key bit zero"},
+    {"sdl-x11", "keys_held_across_focus",
+     "SDL lets go of the keys held when its window loses the keyboard and the port passes that "
+     "on as WM_KEYUP; Win32 posts the release to the window that has the keyboard then"},
+    {"sdl-wayland", "key_scan_codes",
+     "the port leaves the scan code and the extended-key bit zero"},
+    {"sdl-wayland", "keys_held_across_focus",
+     "SDL lets go of the keys held when its window loses the keyboard and the port passes that "
+     "on as WM_KEYUP; Win32 posts the release to the window that has the keyboard then"},
     {"sdl-wayland", "key_repeat_coalesces",
      "on Wayland the client makes the repeats itself (SDL, while it reads events): a program "
      "that reads nothing while the key is held gets its press and release and no repeat, so "
