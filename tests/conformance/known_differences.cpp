@@ -26,6 +26,11 @@ const KnownDifference kKnownDifferences[] = {
     {"wine", "async_key_state_is_global",
      "Wine learns of keys only from the X events of its own windows, so a key held in another "
      "X client's window is up for it"},
+    {"wine", "window_manager_minimise_sets_flag",
+     "Wine 8 learns of a window manager's minimise from X after the fact: it sends WM_ACTIVATE "
+     "WA_INACTIVE without the minimised flag, then WM_SYSCOMMAND SC_MINIMIZE and WM_SIZE "
+     "SIZE_MINIMIZED, and no WM_ACTIVATE with the flag follows (DefWindowProcA(SC_MINIMIZE) does "
+     "send it: minimise_command_sets_flag)"},
     {"sdl-x11", "async_key_state_is_global",
      "SDL tracks keys only while its window has the focus; X11 offers no global key state "
      "without grabbing the keyboard (the camera counts keys only while GetFocus is ours)"},
@@ -34,6 +39,9 @@ const KnownDifference kKnownDifferences[] = {
     {"sdl-x11", "keys_held_across_focus",
      "SDL lets go of the keys held when its window loses the keyboard and the port passes that "
      "on as WM_KEYUP; Win32 posts the release to the window that has the keyboard then"},
+    {"sdl-wayland", "minimise_command_sets_flag",
+     "sway has no minimised state: it ignores the toplevel's request to minimise, so SDL "
+     "reports no minimise and the port sends no WM_ACTIVATE"},
     {"sdl-wayland", "key_scan_codes",
      "the port leaves the scan code and the extended-key bit zero"},
     {"sdl-wayland", "keys_held_across_focus",
