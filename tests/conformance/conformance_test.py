@@ -32,9 +32,7 @@ import threading
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "e2e"))
-sys.path.insert(0, os.path.join(here, "..", "wayland"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 
 from xsession import XConnection, XServer  # noqa: E402
 

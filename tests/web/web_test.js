@@ -250,6 +250,18 @@ function conformanceDriver(browser, page, session) {
             }
             return 'ok';
         }
+        case 'alt': {
+            // Alt held around the key, as the modifier state of each event.
+            const alt = {key: 'Alt', code: 'AltLeft', windowsVirtualKeyCode: 18};
+            const fields = {...keyFields(rest[0], layout), text: undefined};
+            await send('down', {...alt, modifiers: 1});
+            await send('down', {...fields, modifiers: 1});
+            await send('up', {...fields, modifiers: 1});
+            await send('up', alt);
+            return 'ok';
+        }
+        case 'title':
+            return (await page.title()) === rest.join(' ') ? 'ok' : 'no';
         case 'layout':
             if (!kLayouts[rest[0]]) {
                 return 'no';
@@ -288,7 +300,8 @@ function conformanceDriver(browser, page, session) {
             await sleep(Number(rest[0]));
             return 'ok';
         }
-        // "close": the page has no close button or request the program sees.
+        // "close": the page has no close button or request the program sees;
+        // "minimise": nor a minimise of its own.
         return 'no';
     };
 }
