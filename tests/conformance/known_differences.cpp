@@ -54,6 +54,11 @@ const KnownDifference kKnownDifferences[] = {
     {"sdl-wayland", "async_key_state_is_global",
      "a Wayland client sees no keys while another client has the focus (the camera counts keys "
      "only while GetFocus is ours)"},
+    {"web", "key_repeat_coalesces", "the port leaves the scan code (bits 16-23) zero"},
+    {"web", "key_scan_codes", "the port leaves the scan code and the extended-key bit zero"},
+    {"web", "minimise_command_sets_flag",
+     "a page cannot minimise the browser's window, so the port's DefWindowProcA does nothing "
+     "for SC_MINIMIZE and SC_RESTORE (a hidden page is what it reports as minimised)"},
     {"web", "async_key_state_is_global",
      "a page sees no keys while another page or program has the focus (the camera counts keys "
      "only while GetFocus is ours)"},
