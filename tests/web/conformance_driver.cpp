@@ -21,8 +21,7 @@ bool Ask(const std::string& request) {
 }
 
 bool CurrentContextBits(ContextBits* bits) {
-    const GLenum names[] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS,
-                            GL_DEPTH_BITS};
+    const GLenum names[] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS, GL_DEPTH_BITS};
     int* into[] = {&bits->red, &bits->green, &bits->blue, &bits->alpha, &bits->depth};
     for (int i = 0; i < 5; ++i) {
         GLint value = 0;
