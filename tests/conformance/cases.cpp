@@ -623,6 +623,18 @@ void AsyncKeyStateNonLatinLayout() {
     CheckLayouts({{"ru", "@Z", "@A"}});
 }
 
+// Reads the queue until GetFocus answers the window (or null), for at most
+// about the given time: the window system tells of the move a little later.
+bool FocusBecomes(HWND window, int milliseconds = 3000) {
+    for (int waited = 0; waited <= milliseconds; waited += 100) {
+        Drain(80);
+        if (GetFocus() == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void FocusElsewhere() {
     HWND window = OpenWindow();
     Drain();
@@ -630,11 +642,9 @@ void FocusElsewhere() {
     if (!Ask("focus elsewhere")) {
         return Skip("the driver cannot move the focus");
     }
-    Drain(300);
-    Expect(GetFocus() == nullptr, "GetFocus answers null while another program has it");
+    Expect(FocusBecomes(nullptr), "GetFocus answers null while another program has it");
     Ask("focus back");
-    Drain(300);
-    Expect(GetFocus() == window, "GetFocus answers our window again");
+    Expect(FocusBecomes(window), "GetFocus answers our window again");
     Close(window);
 }
 
@@ -778,15 +788,24 @@ void KeysHeldAcrossFocus() {
         Ask("release Right");
         return Skip("the driver cannot move the focus");
     }
-    std::vector<MSG> taken = Drain(300);
+    // Messages taken while the focus moves are counted too.
+    std::vector<MSG> taken;
+    auto collect = [&taken](int milliseconds) {
+        for (const MSG& t : Drain(milliseconds)) {
+            taken.push_back(t);
+        }
+    };
+    for (int waited = 0; waited < 3000 && GetFocus() != nullptr; waited += 100) {
+        collect(80);
+    }
+    collect(200);
     Ask("release Right");
-    for (const MSG& t : Drain(300)) {
-        taken.push_back(t);
-    }
+    collect(300);
     Ask("focus back");
-    for (const MSG& t : Drain(500)) {
-        taken.push_back(t);
+    for (int waited = 0; waited < 3000 && GetFocus() != window; waited += 100) {
+        collect(80);
     }
+    collect(300);
     int ups = 0;
     for (const MSG& t : taken) {
         ups += IsKey(t, WM_KEYUP, VK_RIGHT);
