@@ -756,11 +756,9 @@ void SyskeyWithAlt() {
     if (!Ask("alt x")) {
         return Skip("the driver cannot type with Alt held");
     }
-    MSG m;
-    std::vector<MSG> before;
+    MSG m = {};
     bool down = TakeUntil(
-        [](const MSG& t) { return IsKey(t, WM_SYSKEYDOWN, 'X') || IsKey(t, WM_KEYDOWN, 'X'); }, &m,
-        &before);
+        [](const MSG& t) { return IsKey(t, WM_SYSKEYDOWN, 'X') || IsKey(t, WM_KEYDOWN, 'X'); }, &m);
     Expect(down && m.message == WM_SYSKEYDOWN,
            "X pressed with Alt held is WM_SYSKEYDOWN: " + Describe(m.message, m.wParam, m.lParam));
     if (down) {
