@@ -25,9 +25,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
-sys.path.insert(0, os.path.join(here, "..", "tests", "wayland"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "lib"))
 from xsession import Run, XConnection, XServer  # noqa: E402
 
 FIGURE = re.compile(r"^\d+\.\d$")

@@ -24,7 +24,7 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-sys.path.insert(0, os.path.join(root, "tests", "e2e"))
+sys.path.insert(0, os.path.join(root, "tests", "lib"))
 
 from xsession import XConnection, XServer  # noqa: E402
 

@@ -323,6 +323,10 @@ BOOL WINAPI TranslateMessage(const MSG* message);
 LRESULT WINAPI DispatchMessageA(const MSG* message);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void WINAPI PostQuitMessage(int exitCode);
+// Queues a message behind the posted messages already waiting and returns at
+// once; with no window it belongs to the thread (PeekMessageA with a window
+// filter passes over it). FALSE when the window is not one of ours.
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- message boxes ----
 

@@ -144,6 +144,9 @@ LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }
 void PostQuitMessage(int) {}
+BOOL PostMessageA(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT) {
     std::fprintf(stderr, "%s: %s\n", caption, text);

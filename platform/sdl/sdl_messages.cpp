@@ -358,6 +358,15 @@ void PostQuitMessage(int exitCode) {
     sdlPort.quitCode = exitCode;
 }
 
+// A message for our window, or with no window for the thread, behind those
+// posted; FALSE for another window or a full ring.
+BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (handle && !SdlWindowOf(handle)) {
+        return FALSE;
+    }
+    return Post(MessageRecord(handle, message, wParam, lParam)) ? TRUE : FALSE;
+}
+
 void SdlPostMessage(const MSG& message) {
     Post(message);
 }

@@ -405,6 +405,16 @@ void PostQuitMessage(int exitCode) {
     web.quitCode = exitCode;
 }
 
+// A message for our window, or with no window for the thread, behind those
+// posted; FALSE for another window.
+BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (handle && !WebWindowOf(handle)) {
+        return FALSE;
+    }
+    WebPost(MessageRecord(handle, message, wParam, lParam));
+    return TRUE;
+}
+
 // The window while the page has the keyboard.
 HWND GetFocus() {
     return web.windowLive && web.focused ? &web.window : nullptr;

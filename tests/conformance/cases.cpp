@@ -1,8 +1,11 @@
 // cases.cpp -- the Win32 behaviours the shell and the camera rely on, one
 // case each, written against the platform headers alone so that the same
 // table runs on every implementation: Windows itself (under Wine), the SDL
-// port, the fake port. Each case names what Win32 does; a port that cannot
-// do it is listed in known_differences.cpp, nowhere else.
+// port (X11 and Wayland), the web port, the fake port. Each case says what
+// Win32 does and where that is written: the documentation's words (quoted,
+// with the page's title), else what Wine 8 does, else what X11 window
+// managers do. A port that cannot do it is listed in known_differences.cpp,
+// nowhere else.
 
 #include <cstdio>
 #include <initializer_list>
@@ -24,6 +27,9 @@ const DWORD kExStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
 
 // Key message lParam bits.
 const LPARAM kRepeatCount = 0xFFFF;
+const LPARAM kScanCode = (LPARAM)0xFF << 16;
+const LPARAM kExtended = (LPARAM)1 << 24;
+const LPARAM kAltHeld = (LPARAM)1 << 29;
 const LPARAM kWasDown = (LPARAM)1 << 30;
 const LPARAM kReleased = (LPARAM)1 << 31;
 
@@ -416,8 +422,9 @@ void TranslateOtherMessages() {
 void TranslateKeyMessages() {
     HWND window = OpenWindow();
     Drain();
-    const LPARAM rightDown = 1 | (0x4D << 16) | (1 << 24);
+    const LPARAM rightDown = 1 | (0x4D << 16) | kExtended;
     const LPARAM aUp = 1 | (0x1E << 16) | kWasDown | kReleased;
+    const LPARAM altXDown = 1 | (0x2D << 16) | kAltHeld; // Alt+X
     struct {
         UINT message;
         WPARAM wParam;
@@ -426,7 +433,8 @@ void TranslateKeyMessages() {
     } const cases[] = {
         {WM_KEYDOWN, VK_RIGHT, rightDown, true},
         {WM_KEYUP, 'A', aUp, true},
-        {WM_SYSKEYUP, VK_RIGHT, rightDown | kWasDown | kReleased, true},
+        {WM_SYSKEYDOWN, 'X', altXDown, true},
+        {WM_SYSKEYUP, 'X', altXDown | kWasDown | kReleased, true},
     };
     for (const auto& c : cases) {
         MSG message = {};
@@ -519,9 +527,15 @@ void KeyRepeatCoalesces() {
     Expect((downs[0].lParam & kWasDown) == 0 && (downs[0].lParam & kRepeatCount) == 1,
            "the first press: count 1, bit 30 clear");
     long total = 0;
-    for (size_t i = 1; i < downs.size(); ++i) {
-        Expect((downs[i].lParam & kWasDown) != 0, "a repeat has bit 30 set");
-        total += (long)(downs[i].lParam & kRepeatCount);
+    for (size_t i = 0; i < downs.size(); ++i) {
+        Expect((downs[i].lParam & kScanCode) == (LPARAM)0x4D << 16,
+               "every WM_KEYDOWN has the Right arrow's scan code 0x4D in bits 16-23: " +
+                   Describe(downs[i].message, downs[i].wParam, downs[i].lParam));
+        Expect((downs[i].lParam & kAltHeld) == 0, "bit 29 (Alt held) is clear");
+        if (i > 0) {
+            Expect((downs[i].lParam & kWasDown) != 0, "a repeat has bit 30 set");
+            total += (long)(downs[i].lParam & kRepeatCount);
+        }
     }
     Expect(total >= 5, "the key repeated while held: " + std::to_string(total) + " repeats");
     Expect(downs.size() <= 2, "the repeats come combined: " + std::to_string(downs.size() - 1) +
@@ -529,6 +543,9 @@ void KeyRepeatCoalesces() {
     if (released) {
         Expect((up.lParam & kWasDown) && (up.lParam & kReleased) && (up.lParam & kRepeatCount) == 1,
                "WM_KEYUP: count 1, bits 30 and 31 set");
+        Expect((up.lParam & kScanCode) == (LPARAM)0x4D << 16 && (up.lParam & kAltHeld) == 0,
+               "WM_KEYUP: scan code 0x4D, bit 29 clear: " +
+                   Describe(up.message, up.wParam, up.lParam));
     }
     Drain();
     Close(window);
@@ -606,6 +623,18 @@ void AsyncKeyStateNonLatinLayout() {
     CheckLayouts({{"ru", "@Z", "@A"}});
 }
 
+// Reads the queue until GetFocus answers the window (or null), for at most
+// about the given time: the window system tells of the move a little later.
+bool FocusBecomes(HWND window, int milliseconds = 3000) {
+    for (int waited = 0; waited <= milliseconds; waited += 100) {
+        Drain(80);
+        if (GetFocus() == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void FocusElsewhere() {
     HWND window = OpenWindow();
     Drain();
@@ -613,11 +642,9 @@ void FocusElsewhere() {
     if (!Ask("focus elsewhere")) {
         return Skip("the driver cannot move the focus");
     }
-    Drain(300);
-    Expect(GetFocus() == nullptr, "GetFocus answers null while another program has it");
+    Expect(FocusBecomes(nullptr), "GetFocus answers null while another program has it");
     Ask("focus back");
-    Drain(300);
-    Expect(GetFocus() == window, "GetFocus answers our window again");
+    Expect(FocusBecomes(window), "GetFocus answers our window again");
     Close(window);
 }
 
@@ -645,80 +672,440 @@ void MessageBoxWaits() {
     Expect(result == IDOK, "MessageBoxA answers IDOK: " + std::to_string(result));
 }
 
+// Whether the procedure was given a WM_ACTIVATE that passes the test.
+template <typename Test> bool HeardActivate(Test test) {
+    for (const Received& r : received) {
+        if (r.message == WM_ACTIVATE && test(r.wParam)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Minimised(WPARAM wParam) {
+    return HIWORD(wParam) != 0;
+}
+
+bool ActiveNotMinimised(WPARAM wParam) {
+    return LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0;
+}
+
+void MinimiseCommandSetsFlag() {
+    HWND window = OpenWindow();
+    Drain();
+    received.clear();
+    DefWindowProcA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Drain(1000);
+    Expect(HeardActivate(Minimised),
+           "a WM_ACTIVATE with the minimised flag (high word) set: " + Describe(received));
+    received.clear();
+    DefWindowProcA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Drain(1000);
+    Expect(HeardActivate(ActiveNotMinimised),
+           "restored: WM_ACTIVATE, active, flag clear: " + Describe(received));
+    Close(window);
+}
+
+void WindowManagerMinimiseSetsFlag() {
+    HWND window = OpenWindow();
+    Drain();
+    received.clear();
+    if (!Ask("minimise")) {
+        return Skip("the driver cannot minimise the window");
+    }
+    Drain(1000);
+    Expect(HeardActivate(Minimised),
+           "a WM_ACTIVATE with the minimised flag (high word) set: " + Describe(received));
+    Ask("focus back");
+    Drain(500);
+    Close(window);
+}
+
+void KeyScanCodes() {
+    HWND window = OpenWindow();
+    Drain();
+    if (!Ask("type a Right")) {
+        return Skip("the driver cannot type");
+    }
+    struct {
+        UINT message;
+        WPARAM key;
+        LPARAM scan; // bits 16-24: the scan code and the extended-key bit
+    } const expected[] = {{WM_KEYDOWN, 'A', 0x1E << 16},
+                          {WM_KEYUP, 'A', 0x1E << 16},
+                          {WM_KEYDOWN, VK_RIGHT, (0x4D << 16) | kExtended},
+                          {WM_KEYUP, VK_RIGHT, (0x4D << 16) | kExtended}};
+    for (const auto& e : expected) {
+        MSG m;
+        if (!TakeUntil([&e](const MSG& t) { return IsKey(t, e.message, e.key); }, &m)) {
+            Expect(false, Name(e.message) + " " + std::to_string(e.key) + " arrives");
+            break;
+        }
+        Expect((m.lParam & (kScanCode | kExtended)) == e.scan && (m.lParam & kAltHeld) == 0,
+               "scan code and extended-key bit as the keyboard gives them, bit 29 clear: " +
+                   Describe(m.message, m.wParam, m.lParam));
+        Handle(m);
+    }
+    Drain();
+    Close(window);
+}
+
+void SyskeyWithAlt() {
+    HWND window = OpenWindow();
+    Drain();
+    if (!Ask("alt x")) {
+        return Skip("the driver cannot type with Alt held");
+    }
+    MSG m = {};
+    bool down = TakeUntil(
+        [](const MSG& t) { return IsKey(t, WM_SYSKEYDOWN, 'X') || IsKey(t, WM_KEYDOWN, 'X'); }, &m);
+    Expect(down && m.message == WM_SYSKEYDOWN,
+           "X pressed with Alt held is WM_SYSKEYDOWN: " + Describe(m.message, m.wParam, m.lParam));
+    if (down) {
+        Expect((m.lParam & kAltHeld) != 0, "bit 29 (Alt held) is set");
+        Expect(TranslateMessage(&m) != 0, "TranslateMessage(WM_SYSKEYDOWN) answers non-zero");
+    }
+    Drain();
+    Close(window);
+}
+
+void KeysHeldAcrossFocus() {
+    HWND window = OpenWindow();
+    Drain();
+    MSG m;
+    if (!Ask("press Right")) {
+        return Skip("the driver cannot hold a key");
+    }
+    if (!TakeUntil([](const MSG& t) { return IsKey(t, WM_KEYDOWN, VK_RIGHT); }, &m)) {
+        Expect(false, "WM_KEYDOWN arrives");
+        Ask("release Right");
+        Close(window);
+        return;
+    }
+    if (!Ask("focus elsewhere")) {
+        Ask("release Right");
+        return Skip("the driver cannot move the focus");
+    }
+    // Messages taken while the focus moves are counted too.
+    std::vector<MSG> taken;
+    auto collect = [&taken](int milliseconds) {
+        for (const MSG& t : Drain(milliseconds)) {
+            taken.push_back(t);
+        }
+    };
+    for (int waited = 0; waited < 3000 && GetFocus() != nullptr; waited += 100) {
+        collect(80);
+    }
+    collect(200);
+    Ask("release Right");
+    collect(300);
+    Ask("focus back");
+    for (int waited = 0; waited < 3000 && GetFocus() != window; waited += 100) {
+        collect(80);
+    }
+    collect(300);
+    int ups = 0;
+    for (const MSG& t : taken) {
+        ups += IsKey(t, WM_KEYUP, VK_RIGHT);
+    }
+    Expect(ups == 0, "no WM_KEYUP for a key let go while another window had the keyboard: " +
+                         std::to_string(ups));
+    Expect(GetAsyncKeyState(VK_RIGHT) >= 0, "GetAsyncKeyState says up once the focus is back");
+    Close(window);
+}
+
+void WindowFilterLeavesThreadMessages() {
+    HWND window = OpenWindow();
+    Drain();
+    const UINT kMessage = WM_CHAR; // as TranslateMessage posts it
+    Expect(PostMessageA(nullptr, kMessage, 0, 0x12345) != 0, "PostMessageA(null) succeeds");
+    Expect(PostMessageA(window, kMessage, 0, 0x23456) != 0, "PostMessageA(window) succeeds");
+    MSG m;
+    std::vector<MSG> forWindow;
+    while (Take(&m, window) && forWindow.size() < 16) {
+        forWindow.push_back(m);
+    }
+    bool own = false;
+    for (const MSG& t : forWindow) {
+        Expect(t.hwnd == window, "a window filter takes only the window's messages: " +
+                                     Describe(t.message, t.wParam, t.lParam));
+        own = own || (t.message == kMessage && t.lParam == 0x23456);
+    }
+    Expect(own, "the window filter takes the window's own message");
+    bool thread = false;
+    while (Take(&m)) {
+        thread = thread || (!m.hwnd && m.message == kMessage && m.lParam == 0x12345);
+    }
+    Expect(thread, "the thread message is still queued for PeekMessageA with no window");
+    Close(window);
+}
+
+void FullscreenPlacement() {
+    HWND window = OpenWindow();
+    Drain();
+    LONG style = GetWindowLongA(window, GWL_STYLE);
+    Expect((style & kStyle) == (LONG)kStyle, "GetWindowLongA(GWL_STYLE) has the created style");
+    RECT framed = {};
+    Expect(GetWindowRect(window, &framed) != 0, "GetWindowRect succeeds");
+    HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+    Expect(monitor != nullptr, "MonitorFromWindow finds the window's monitor");
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (!monitor || !GetMonitorInfoA(monitor, &info)) {
+        Expect(false, "GetMonitorInfoA succeeds");
+        Close(window);
+        return;
+    }
+    const RECT& whole = info.rcMonitor;
+    int width = (int)(whole.right - whole.left);
+    int height = (int)(whole.bottom - whole.top);
+    Expect(width > 0 && height > 0 && info.rcWork.left >= whole.left &&
+               info.rcWork.right <= whole.right && info.rcWork.bottom <= whole.bottom,
+           "the monitor has an area and its work area lies within it");
+    LONG bare = style & ~(LONG)(WS_CAPTION | WS_THICKFRAME);
+    Expect(SetWindowLongA(window, GWL_STYLE, bare) == style,
+           "SetWindowLongA answers the style before");
+    Expect(GetWindowLongA(window, GWL_STYLE) == bare, "GetWindowLongA answers the new style");
+    received.clear();
+    Expect(SetWindowPos(window, HWND_TOP, (int)whole.left, (int)whole.top, width, height,
+                        SWP_NOOWNERZORDER | SWP_FRAMECHANGED) != 0,
+           "SetWindowPos succeeds");
+    std::vector<Received> during = received;
+    bool sent = false;
+    for (const Received& r : during) {
+        sent = sent || (r.message == WM_SIZE && r.sent);
+    }
+    Expect(sent, "SetWindowPos sends WM_SIZE before it returns: " + Describe(during));
+    Drain(1500);
+    LPARAM last = 0;
+    for (const Received& r : received) {
+        last = r.message == WM_SIZE ? r.lParam : last;
+    }
+    Expect(LOWORD(last) == width && HIWORD(last) == height,
+           "the last WM_SIZE gives the monitor's size: " + Describe(received));
+    RECT now = {};
+    GetWindowRect(window, &now);
+    Expect(now.left == whole.left && now.top == whole.top && now.right == whole.right &&
+               now.bottom == whole.bottom,
+           "the window covers the monitor");
+    SetWindowLongA(window, GWL_STYLE, style);
+    received.clear();
+    SetWindowPos(window, HWND_TOP, (int)framed.left, (int)framed.top,
+                 (int)(framed.right - framed.left), (int)(framed.bottom - framed.top),
+                 SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    Drain(1500);
+    last = 0;
+    for (const Received& r : received) {
+        last = r.message == WM_SIZE ? r.lParam : last;
+    }
+    Expect(LOWORD(last) == kClientWidth && HIWORD(last) == kClientHeight,
+           "framed again, the last WM_SIZE gives the client size: " + Describe(received));
+    Close(window);
+}
+
+void DescribeCurrentFormat() {
+    HWND window = OpenWindow();
+    Drain();
+    int format = GetPixelFormat(currentDevice);
+    Expect(format > 0, "GetPixelFormat answers the format set");
+    PIXELFORMATDESCRIPTOR d = {};
+    Expect(DescribePixelFormat(currentDevice, format, sizeof d, &d) >= format,
+           "DescribePixelFormat answers the highest index, at least the format's");
+    const DWORD asked = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    Expect((d.dwFlags & asked) == asked && d.iPixelType == PFD_TYPE_RGBA,
+           "the format draws to a window, with OpenGL, double-buffered, RGBA");
+    ContextBits bits;
+    if (!CurrentContextBits(&bits)) {
+        Close(window);
+        return Skip("this implementation makes no OpenGL context");
+    }
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "described r%d g%d b%d a%d depth %d; the context has r%d g%d b%d a%d depth %d",
+                  d.cRedBits, d.cGreenBits, d.cBlueBits, d.cAlphaBits, d.cDepthBits, bits.red,
+                  bits.green, bits.blue, bits.alpha, bits.depth);
+    Expect(d.cRedBits == bits.red && d.cGreenBits == bits.green && d.cBlueBits == bits.blue &&
+               d.cAlphaBits == bits.alpha && d.cDepthBits == bits.depth,
+           text);
+    Expect(bits.depth >= 16, "the context has the 16 depth bits asked for, or more");
+    Close(window);
+}
+
+void SetWindowTextShows() {
+    HWND window = OpenWindow();
+    Drain();
+    const char renamed[] = "conformance renamed";
+    Expect(SetWindowTextA(window, renamed) != 0, "SetWindowTextA succeeds");
+    Drain(300); // a port may hand the title over as it reads events
+    if (!Ask(std::string("title ") + renamed)) {
+        Expect(false, "the window system shows the new title");
+    }
+    SetWindowTextA(window, kTitle);
+    Drain(300);
+    Close(window);
+}
+
+void CounterRises() {
+    LARGE_INTEGER frequency = {};
+    Expect(QueryPerformanceFrequency(&frequency) != 0 && frequency.QuadPart > 0,
+           "QueryPerformanceFrequency succeeds with a frequency above 0");
+    LARGE_INTEGER first = {};
+    LARGE_INTEGER second = {};
+    Expect(QueryPerformanceCounter(&first) != 0, "QueryPerformanceCounter succeeds");
+    Ask("wait 100");
+    QueryPerformanceCounter(&second);
+    if (frequency.QuadPart > 0) {
+        double seconds = (double)(second.QuadPart - first.QuadPart) / (double)frequency.QuadPart;
+        Expect(seconds >= 0.09, "the counter counts the 100 ms waited at the frequency given: " +
+                                    std::to_string(seconds) + " s");
+    }
+}
+
 } // namespace
 
 const Case kCases[] = {
     {"size_before_shown",
-     "The window procedure has been sent WM_SIZE with the client size by the time the first "
-     "ShowWindow returns (documentation silent; Wine sends it from that ShowWindow, our ports "
-     "from CreateWindowExA); a window made without WS_VISIBLE gets no WM_ACTIVATE",
+     "Wine 8 (the documentation is silent on when): the window procedure has been sent WM_SIZE "
+     "with the client size by the time the first ShowWindow returns (Wine sends it from that "
+     "ShowWindow, our ports from CreateWindowExA); a window made without WS_VISIBLE gets no "
+     "WM_ACTIVATE",
      SizeBeforeShown},
     {"show_activates",
-     "ShowWindow(SW_SHOW) of a hidden window sends WM_ACTIVATE (active, not minimised) before it "
-     "returns and answers 0, the window having been hidden; once visible it answers non-zero",
+     "ShowWindow function: \"If the window was previously hidden, the return value is zero\", "
+     "non-zero once visible; WM_ACTIVATE message: \"Sent to both the window being activated and "
+     "the window being deactivated\" (Wine 8: inside ShowWindow, active, not minimised)",
      ShowActivates},
     {"destroy_sends_destroy",
-     "DestroyWindow deactivates the active window (WM_ACTIVATE, WA_INACTIVE), then sends "
-     "WM_DESTROY, both before it returns; nothing of the window comes afterwards",
+     "DestroyWindow function: it \"sends WM_DESTROY and WM_NCDESTROY messages to the window to "
+     "deactivate it and remove the keyboard focus from it\" (Wine 8: WM_ACTIVATE WA_INACTIVE "
+     "first, both before it returns); nothing of the window comes afterwards",
      DestroySendsDestroy},
     {"quit_passes_every_filter",
-     "PeekMessageA always retrieves WM_QUIT, whatever the window filter and message range; it "
-     "has no window, its wParam is the exit code, PM_NOREMOVE leaves it, PM_REMOVE takes it once",
+     "PeekMessageA function: it \"always retrieves WM_QUIT messages, no matter which values you "
+     "specify for wMsgFilterMin and wMsgFilterMax\"; that a window filter passes it too is Wine "
+     "8's behaviour (the documentation speaks of the range only); WM_QUIT message: it \"is not "
+     "associated with a window\", wParam the exit code; PM_NOREMOVE leaves it, PM_REMOVE takes "
+     "it once",
      QuitPassesEveryFilter},
     {"quit_after_posted_before_input",
-     "WM_QUIT comes after the posted messages already queued and before queued input messages "
-     "(documentation silent; Wine looks at the quit flag when no posted message is left, before "
-     "the hardware queue)",
+     "About Messages and Message Queues: WM_QUIT is retrieved \"only when the queue contains no "
+     "other messages\"; Wine 8 (as Windows makes WM_QUIT once no posted message is left) looks "
+     "at the quit flag when no posted message is left, before the input queue: WM_QUIT after the "
+     "posted messages, before queued input",
      QuitAfterPostedBeforeInput},
     {"close_ahead_of_input",
-     "A close request from the window system is a posted message (Wine posts WM_SYSCOMMAND "
-     "SC_CLOSE), so it is retrieved ahead of key input queued before it; the keys stay queued",
+     "X11 window managers (not Win32): the close button is the window manager's, whose request "
+     "Wine 8 posts as WM_SYSCOMMAND SC_CLOSE, so it is retrieved ahead of key input queued "
+     "before it and the keys stay queued; on Windows the close button is mouse input "
+     "(WM_NCLBUTTONDOWN), in time order with the keys",
      CloseAheadOfInput},
     {"translate_key_messages",
-     "TranslateMessage answers non-zero for WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP "
-     "whether or not a character results",
+     "TranslateMessage function: \"If the message is WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, or "
+     "WM_SYSKEYUP, the return value is nonzero, regardless of the translation\"",
      TranslateKeyMessages},
     {"translate_other_messages",
-     "TranslateMessage answers zero for any other message (WM_CHAR, WM_SIZE, WM_NULL): no "
-     "character message is posted",
+     "TranslateMessage function: \"If the message is not translated (that is, a character "
+     "message is not posted to the thread's message queue), the return value is zero\" "
+     "(WM_CHAR, WM_SIZE, WM_NULL)",
      TranslateOtherMessages},
     {"char_follows_its_key",
-     "The WM_CHAR that TranslateMessage posts is the next message retrieved, ahead of the key's "
-     "WM_KEYUP and later keys (posted messages come before input)",
+     "TranslateMessage function: \"The character messages are posted to the calling thread's "
+     "message queue\"; Wine 8 takes posted messages before input, so the WM_CHAR is the next "
+     "message retrieved, ahead of the key's WM_KEYUP and later keys",
      CharFollowsItsKey},
     {"text_survives_filtered_peek",
-     "A PeekMessageA whose range excludes the keys leaves them queued; translated later, they "
-     "still give their characters",
+     "PeekMessageA function: wMsgFilterMin and wMsgFilterMax bound the messages \"to be "
+     "examined\"; the keys outside the range stay queued (Wine 8) and, translated later, still "
+     "give their characters",
      TextSurvivesFilteredPeek},
     {"key_repeat_coalesces",
-     "When auto-repeat outruns the program, the system combines the repeats into one WM_KEYDOWN "
-     "and increments its repeat count (lParam bits 0-15); repeats have bit 30 set, the first "
-     "press not; WM_KEYUP has bits 30 and 31 set and count 1",
+     "About Keyboard Input: when the keyboard repeats faster than the program reads, the repeats "
+     "are combined into one message whose repeat count (bits 0-15) grows; WM_KEYDOWN message: "
+     "bits 16-23 \"The scan code\", bit 29 \"always 0 for a WM_KEYDOWN message\", bit 30 \"1 "
+     "if the key is down before the message is sent\"; WM_KEYUP message: count, bits 30 and 31 "
+     "\"always 1 for a WM_KEYUP message\"",
      KeyRepeatCoalesces},
+    {"key_scan_codes",
+     "WM_KEYDOWN and WM_KEYUP messages: bits 16-23 \"The scan code\", bit 24 \"1 if it is an "
+     "extended key\"; About Keyboard Input: the arrow keys to the left of the keypad are "
+     "extended keys (A: scan code 0x1E; Right: 0x4D, extended)",
+     KeyScanCodes},
+    {"syskeydown_with_alt",
+     "WM_SYSKEYDOWN message: \"Posted to the window with the keyboard focus when the user ... "
+     "holds down the ALT key and then presses another key\"; bit 29 \"is 1 if the ALT key is "
+     "down while the key is pressed\"",
+     SyskeyWithAlt},
     {"syscommand_low_bits",
-     "DefWindowProcA reads WM_SYSCOMMAND as wParam & 0xFFF0 (the low four bits are the "
-     "system's): SC_CLOSE with low bits set still sends WM_CLOSE",
+     "WM_SYSCOMMAND message: \"the four low-order bits of the wParam parameter are used "
+     "internally by the system\": DefWindowProcA reads wParam & 0xFFF0, so SC_CLOSE with low "
+     "bits set still sends WM_CLOSE",
      SyscommandLowBits},
+    {"minimise_command_sets_flag",
+     "WM_ACTIVATE message: the high word of wParam \"specifies the minimized state of the window "
+     "being activated or deactivated. A nonzero value indicates the window is minimized\"; "
+     "DefWindowProcA(SC_MINIMIZE) minimises (Wine 8: sends that flag), SC_RESTORE restores "
+     "(active, flag clear)",
+     MinimiseCommandSetsFlag},
+    {"window_manager_minimise_sets_flag",
+     "WM_ACTIVATE message: \"A nonzero value indicates the window is minimized\", however the "
+     "window was minimised: here by the window manager (X11: iconified by the user)",
+     WindowManagerMinimiseSetsFlag},
+    {"keys_held_across_focus",
+     "WM_KEYUP message: \"Posted to the window with the keyboard focus when a nonsystem key is "
+     "released\": a key let go while another program's window has the keyboard gives our window "
+     "no WM_KEYUP; GetAsyncKeyState function: the state \"at the time the function is called\", "
+     "up once the focus is back",
+     KeysHeldAcrossFocus},
+    {"window_filter_leaves_thread_messages",
+     "PeekMessageA function: with hWnd NULL it retrieves \"any messages on the current thread's "
+     "message queue whose hwnd value is NULL\", with a window only that window's: PM_REMOVE with "
+     "a window filter leaves a thread message queued; PostMessageA function: with hWnd NULL "
+     "\"the function behaves like a call to PostThreadMessage\"",
+     WindowFilterLeavesThreadMessages},
+    {"fullscreen_placement",
+     "SetWindowLongA function: \"the return value is the previous value\"; SetWindowPos "
+     "function: SWP_FRAMECHANGED \"Applies new frame styles set using the SetWindowLong "
+     "function\"; WM_WINDOWPOSCHANGED message: DefWindowProc \"sends the WM_SIZE and WM_MOVE "
+     "messages\" (before SetWindowPos returns); MonitorFromWindow and GetMonitorInfoA "
+     "functions: the monitor's rectangle, the work area within it; a frameless window over the "
+     "monitor covers it",
+     FullscreenPlacement},
+    {"describe_current_format",
+     "DescribePixelFormat function: it \"obtains information about the pixel format\" and "
+     "answers \"the maximum pixel format index\"; GetPixelFormat function: the format set; the "
+     "description gives the buffers the current context has, as OpenGL reports them",
+     DescribeCurrentFormat},
+    {"set_window_text",
+     "SetWindowTextA function: \"Changes the text of the specified window's title bar\", "
+     "non-zero on success; the window system shows the new title",
+     SetWindowTextShows},
+    {"counter_rises",
+     "QueryPerformanceFrequency function: on Windows XP or later it \"will always succeed and "
+     "will thus never return zero\"; QueryPerformanceCounter function: \"the current value of "
+     "the performance counter\", rising at that frequency",
+     CounterRises},
     {"async_key_state_layouts",
-     "Letter virtual keys follow the layout: 'Z' and 'A' are the keys labelled Z and A where the "
-     "layout has Latin letters (US, AZERTY, QWERTZ); the arrows are the arrows; "
-     "GetAsyncKeyState and WM_KEYDOWN agree",
+     "Wine 8 (the documentation lists the codes, not where the keys are): letter virtual keys "
+     "follow the layout: 'Z' and 'A' are the keys labelled Z and A where the layout has Latin "
+     "letters (US, AZERTY, QWERTZ); the arrows are the arrows; GetAsyncKeyState and WM_KEYDOWN "
+     "agree",
      AsyncKeyStateLayouts},
     {"async_key_state_non_latin_layout",
-     "On a layout without Latin letters (Russian) 'Z' and 'A' are the keys in the US places of "
-     "Z and A, in GetAsyncKeyState and WM_KEYDOWN alike",
+     "Windows's own layouts (the documentation is silent, Wine 8 differs): on a layout without "
+     "Latin letters (Russian) 'Z' and 'A' are the keys in the US places of Z and A, in "
+     "GetAsyncKeyState and WM_KEYDOWN alike",
      AsyncKeyStateNonLatinLayout},
     {"focus_elsewhere",
-     "GetFocus answers the window of this thread that has the keyboard, null while another "
-     "program's window has it",
+     "GetFocus function: the window with the keyboard focus \"if the window is attached to the "
+     "calling thread's message queue\", else NULL: null while another program's window has it",
      FocusElsewhere},
     {"async_key_state_is_global",
-     "GetAsyncKeyState reports a key held while another program's window has the keyboard: "
-     "the state is the system's, not the window's",
+     "GetAsyncKeyState function: \"Determines whether a key is up or down at the time the "
+     "function is called\": a key held while another program's window has the keyboard is down",
      AsyncKeyStateIsGlobal},
     {"message_box_waits",
-     "MessageBoxA is modal: it returns only once the user has dismissed the box, with IDOK for "
-     "its OK button",
+     "MessageBox function: the box is modal and the answer IDOK means \"The OK button was "
+     "selected\": it returns only once the user has dismissed the box",
      MessageBoxWaits},
 };
 const int kCaseCount = sizeof kCases / sizeof kCases[0];

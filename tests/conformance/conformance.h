@@ -1,8 +1,9 @@
 // conformance.h -- what the conformance cases, their runner and the drivers
-// share. The cases (cases.cpp) use only the platform headers and Ask(); each
-// implementation links them with a driver: driver_fake.cpp acts on the fake
-// port in-process, driver_stdio.cpp hands requests to an outside program
-// (conformance_test.py) over standard output and input.
+// share. The cases (cases.cpp) use only the platform headers, Ask() and
+// CurrentContextBits(); each implementation links them with a driver:
+// driver_fake.cpp acts on the fake port in-process, driver_stdio.cpp hands
+// requests to an outside program (conformance_test.py) over standard output
+// and input, tests/web/conformance_driver.cpp to the test driving the browser.
 #pragma once
 
 #include <string>
@@ -15,10 +16,13 @@
 //   hold KEY MS        press a key and let it go MS milliseconds later; the
 //                      answer comes at once, while the key is held
 //   burst N            N presses and releases of "x" as fast as they go
+//   alt KEY            press and release a key while Alt is held
 //   close              the window system asks our window to close
 //   layout NAME        the keyboard layout ("us", "fr", "de", "ru")
 //   focus elsewhere    another program's window takes the keyboard
-//   focus back         our window has it again
+//   focus back         our window has it again (and is restored if minimised)
+//   minimise           the user minimises our window with the window manager
+//   title TEXT         whether the window system shows our window titled TEXT
 //   dismiss box        the next message box is dismissed by the user (OK),
 //                      half a second after it shows
 //   box dismissed      whether that has happened
@@ -30,7 +34,9 @@ bool Ask(const std::string& request);
 
 struct Case {
     const char* name;
-    const char* win32; // what Win32 does: Microsoft's documentation, else Wine
+    // What Win32 does and the source: the documentation's words (quoted, with
+    // the page's title), else what Wine 8 does, else what X11 window managers do.
+    const char* win32;
     void (*run)();
 };
 extern const Case kCases[];
@@ -49,3 +55,10 @@ extern const int kKnownDifferenceCount;
 void Expect(bool ok, const std::string& what);
 // A case that cannot run here (the driver cannot do what it needs).
 void Skip(const std::string& why);
+
+// The buffers of the current OpenGL context, as OpenGL reports them.
+struct ContextBits {
+    int red, green, blue, alpha, depth;
+};
+// False where the implementation makes no OpenGL context (the fake).
+bool CurrentContextBits(ContextBits* bits);

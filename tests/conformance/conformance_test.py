@@ -12,13 +12,19 @@ PORT is one of
                ($WINEPREFIX, a prepared prefix) on an Xvfb with openbox
 $VELTMOOR_BARE names a program whose window takes the keyboard for "focus
 elsewhere" (the bare SDL window). The program's output is echoed; the exit
-code is the program's. Further arguments name cases to run.
+code is the program's. Further arguments name cases to run; --limit SECONDS
+(default 200) ends the run when it has gone on that long, before the
+caller's own limit would kill this script with no chance to clean up.
+Every run ends all the processes it started, also those they left behind
+(a message box, Wine's own), and removes its folders.
 """
 
+import ctypes
 import glob
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -26,9 +32,7 @@ import threading
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "e2e"))
-sys.path.insert(0, os.path.join(here, "..", "wayland"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 
 from xsession import XConnection, XServer  # noqa: E402
 
@@ -101,10 +105,13 @@ class XDriver(Driver):
         self.xdotool("windowactivate", str(window), timeout=5)
         self.xdotool("windowfocus", "--sync", str(window), timeout=5)
 
-    def window(self, timeout=10):
+    def window(self, timeout=10, title=TITLE, visible=True):
+        """Our window by its title (the newest), or None; a minimised window
+        is not visible."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            found = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % TITLE).split()
+            found = self.xdotool("search", *(["--onlyvisible"] if visible else []),
+                                 "--name", "^%s$" % title).split()
             if found:
                 return int(found[-1])
             time.sleep(0.02)
@@ -145,6 +152,21 @@ class XDriver(Driver):
         self.xdotool("key", "--delay", "0", *(["x"] * int(count)))
         return True
 
+    def do_alt(self, key):
+        self.focus()
+        self.xdotool("key", "--clearmodifiers", "alt+" + self.key(key))
+        return True
+
+    def do_minimise(self):
+        window = self.window()
+        if not window:
+            return False
+        self.xdotool("windowminimize", "--sync", str(window), timeout=5)
+        return True
+
+    def do_title(self, *words):
+        return self.window(timeout=5, title=" ".join(words)) is not None
+
     def do_close(self):
         window = self.window()
         if window:
@@ -157,8 +179,11 @@ class XDriver(Driver):
 
     def do_focus(self, where):
         if where == "back":
+            # Found also when minimised; activating it restores it.
             self.focus_ours = True
-            self.focus()
+            window = self.window(visible=False)
+            if window:
+                self.activate(window)
             return True
         if not self.bare:
             return False
@@ -218,6 +243,11 @@ class SwayDriver(Driver):
         self.keyboard = subprocess.Popen(as_user(["wtype", "-s", "3600000"]),
                                          env=self.sway.client_env())
         time.sleep(0.3)
+        # The other program's window, before any key is typed: an SDL window
+        # made once wtype's keyboards have typed crashes at once. It waits
+        # on a workspace of its own until the focus moves there.
+        if self.start_other():
+            self.run("swaymsg", '[title="^bare window$"]', "move", "to", "workspace", "2")
 
     def wtype(self, *args):
         return self.run("wtype", *args)
@@ -260,23 +290,43 @@ class SwayDriver(Driver):
     def do_burst(self, count):
         return self.wtype(*(["-k", "x"] * int(count)))
 
+    def do_alt(self, key):
+        return self.wtype("-M", "alt", "-k", key, "-m", "alt")
+
+    def do_title(self, *words):
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            if any(w.get("name") == " ".join(words) for w in self.sway.windows()):
+                return True
+            time.sleep(0.05)
+        return False
+
     def do_close(self):
         return self.run("swaymsg", '[title="^%s$"]' % TITLE, "kill")
+
+    def start_other(self):
+        """Starts the other program's window once, and waits until it is
+        mapped; whether it was started now."""
+        if not self.bare or self.other:
+            return False
+        from wayland_session import as_user
+        self.other = subprocess.Popen(as_user([self.bare]), env=self.sway.client_env(),
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and self.other.poll() is None:
+            if any(w.get("name") == "bare window" for w in self.sway.windows()):
+                break
+            time.sleep(0.05)
+        return True
 
     def do_focus(self, where):
         if where == "back":
             return self.run("swaymsg", '[title="^%s$"]' % TITLE, "focus")
         if not self.bare:
             return False
-        from wayland_session import as_user
-        if not self.other:
-            self.other = subprocess.Popen(as_user([self.bare]), env=self.sway.client_env(),
-                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            if any(w.get("name") == "bare window" for w in self.sway.windows()):
-                return self.run("swaymsg", '[title="^bare window$"]', "focus")
-            time.sleep(0.05)
+        self.start_other()
+        if any(w.get("name") == "bare window" for w in self.sway.windows()):
+            return self.run("swaymsg", '[title="^bare window$"]', "focus")
         return False
 
     def can_dismiss(self):
@@ -292,7 +342,9 @@ class SwayDriver(Driver):
         return False
 
     def confirm_box(self):
-        self.wtype("-k", "Return")
+        # The box (zenity's) takes no keys from a virtual keyboard; the user
+        # closes it instead, which for a box with OK alone means OK.
+        self.run("swaymsg", '[title="^%s$"]' % TITLE, "kill")
 
     def close(self):
         for holder in list(self.held.values()) + [self.keyboard]:
@@ -303,10 +355,54 @@ class SwayDriver(Driver):
             self.other.wait()
 
 
-def converse(argv, cwd, env, driver):
+def descendants(pid):
+    """The ids of every living process below pid, deepest last."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        children.setdefault(parent, []).append(int(entry))
+    found, queue = [], [pid]
+    while queue:
+        for child in children.get(queue.pop(0), []):
+            found.append(child)
+            queue.append(child)
+    return found
+
+
+def end_descendants():
+    """Ends every process this script started that still runs, and those
+    they left behind (adopted: this script is their subreaper)."""
+    left = descendants(os.getpid())
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        for pid in left:
+            try:
+                os.kill(pid, sig)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + 3
+        while left and time.monotonic() < deadline:
+            for pid in list(left):
+                try:
+                    if os.waitpid(pid, os.WNOHANG)[0] == pid:
+                        left.remove(pid)
+                except ChildProcessError:
+                    if not os.path.exists("/proc/%d" % pid):
+                        left.remove(pid)
+            time.sleep(0.05)
+    return left
+
+
+def converse(argv, cwd, env, driver, limit):
     """Runs the program, answering each request line; returns its exit code,
     or, when it does not end within 15 s of its summary line (Wine's
-    processes may hold its output open), the code the summary stands for."""
+    processes may hold its output open), the code the summary stands for.
+    After limit seconds the program and everything below it is ended."""
     # Its standard error goes to a file, not to ours: processes it leaves
     # behind (Wine's own) would hold our caller's pipe open.
     errors = tempfile.TemporaryFile()
@@ -314,6 +410,21 @@ def converse(argv, cwd, env, driver):
                                stdout=subprocess.PIPE, stderr=errors)
     began = time.monotonic()
     summary = None
+
+    gave_up = []
+
+    def give_up():
+        gave_up.append(True)
+        print("the run has gone on for %d s; ending it" % limit, flush=True)
+        for pid in descendants(process.pid)[::-1] + [process.pid]:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+    watchdog = threading.Timer(limit, give_up)
+    watchdog.daemon = True
+    watchdog.start()
     try:
         for raw in process.stdout:
             line = raw.decode("utf-8", "replace").rstrip("\r\n")
@@ -321,8 +432,11 @@ def converse(argv, cwd, env, driver):
                 ok = driver.answer(line[2:])
                 if not line.startswith("? wait"):
                     print("  %s -> %s" % (line[2:], "ok" if ok else "no"), flush=True)
-                process.stdin.write(b"ok\n" if ok else b"no\n")
-                process.stdin.flush()
+                try:
+                    process.stdin.write(b"ok\n" if ok else b"no\n")
+                    process.stdin.flush()
+                except BrokenPipeError:  # ended meanwhile (the limit)
+                    break
                 continue
             if line.startswith("CASE "):
                 line = "[%5.1f s] %s" % (time.monotonic() - began, line)
@@ -332,13 +446,15 @@ def converse(argv, cwd, env, driver):
                 summary = int(found.group(1))
                 break
         try:
-            return process.wait(timeout=15)
+            code = process.wait(timeout=15)
+            return 1 if gave_up else code
         except subprocess.TimeoutExpired:
             if summary is None:
                 raise
             print("the program did not end after its summary; ended here", flush=True)
             return 1 if summary else 0
     finally:
+        watchdog.cancel()
         if process.poll() is None:
             process.kill()
             process.wait()
@@ -359,7 +475,7 @@ def start_openbox(server):
     return manager
 
 
-def run_x(port, cases):
+def run_x(port, cases, limit):
     with XServer() as server:
         manager = start_openbox(server)
         driver = XDriver(server, os.environ.get("VELTMOOR_BARE", ""))
@@ -374,14 +490,14 @@ def run_x(port, cases):
             else:
                 env = server.env()
                 argv = [os.environ["VELTMOOR_CONFORMANCE"], port] + cases
-            return converse(argv, None, env, driver)
+            return converse(argv, None, env, driver, limit)
         finally:
             driver.close()
             manager.terminate()
             manager.wait()
 
 
-def run_sway(cases):
+def run_sway(cases, limit):
     from wayland_session import Folder, Sway, as_user
 
     class ProgramFolder(Folder):
@@ -408,7 +524,7 @@ def run_sway(cases):
         copied = lambda path: os.path.join(folder.app, os.path.basename(path))
         driver = SwayDriver(sway, copied(bare) if bare else "")
         return converse(as_user([copied(program), "sdl-wayland"] + cases), folder.app,
-                        sway.client_env(SDL_VIDEODRIVER="wayland"), driver)
+                        sway.client_env(SDL_VIDEODRIVER="wayland"), driver, limit)
     finally:
         if driver:
             driver.close()
@@ -418,10 +534,24 @@ def run_sway(cases):
 
 
 def main():
-    if len(sys.argv) < 2 or sys.argv[1] not in ("sdl-x11", "sdl-wayland", "wine"):
-        sys.exit("usage: conformance_test.py sdl-x11|sdl-wayland|wine [CASE...]")
-    port, cases = sys.argv[1], sys.argv[2:]
-    return run_sway(cases) if port == "sdl-wayland" else run_x(port, cases)
+    args = sys.argv[1:]
+    limit = 200
+    if len(args) >= 2 and args[0] == "--limit":
+        limit, args = int(args[1]), args[2:]
+    if not args or args[0] not in ("sdl-x11", "sdl-wayland", "wine"):
+        sys.exit("usage: conformance_test.py [--limit SECONDS] sdl-x11|sdl-wayland|wine [CASE...]")
+    port, cases = args[0], args[1:]
+    # Processes left behind by the program (a message box, Wine's) come to
+    # this script, which ends them with the rest; a termination signal ends
+    # the run through the same clean-up.
+    ctypes.CDLL(None).prctl(36, 1)  # PR_SET_CHILD_SUBREAPER
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    try:
+        return run_sway(cases, limit) if port == "sdl-wayland" else run_x(port, cases, limit)
+    finally:
+        left = end_descendants()
+        if left:
+            print("processes that would not end: %s" % left, flush=True)
 
 
 if __name__ == "__main__":

@@ -3,9 +3,12 @@
 // Win32's lParam: scan code, repeat count, previous-state and transition
 // bits) and sets the key state; "wait" moves a clock of the driver's own,
 // by which a held key repeats as a system does (first after 500 ms, then
-// every 33 ms); the close request is posted as WM_SYSCOMMAND SC_CLOSE;
-// focus elsewhere takes the keyboard from our window. The fake has no
-// keyboard layouts, so those requests are refused.
+// every 33 ms) and the performance counter counts; the close request and
+// the window manager's minimise are posted as the WM_SYSCOMMAND Windows
+// posts for its title bar's buttons; focus elsewhere takes the keyboard from
+// our window, and keys let go meanwhile reach only the key state (their
+// WM_KEYUP goes to the other window). The fake has no keyboard layouts and
+// no OpenGL, so those requests are refused.
 
 #include <cstdlib>
 #include <map>
@@ -27,10 +30,16 @@ std::map<int, long> repeatsMade; // key -> repeats queued so far
 std::map<int, long> releaseAt;   // key -> when a hold ends
 bool boxDismissed;
 bool dismissNextBox;
+bool focusOurs = true;
+
+const int kAlt = 0x12;     // VK_MENU
+const int kAltScan = 0x38; // its scan code
+const LPARAM kAltHeld = (LPARAM)1 << 29;
+const LPARAM kExtended = (LPARAM)1 << 24;
 
 struct Key {
     int code;
-    int scan;
+    int scan; // with the extended-key bit (0x100) for the arrows
 };
 
 // Keys by their X name: virtual-key code and scan code.
@@ -43,8 +52,8 @@ bool Lookup(const std::string& name, Key* key) {
         return true;
     }
     static const std::map<std::string, Key> named = {
-        {"Right", {VK_RIGHT, 0x4D}}, {"Left", {VK_LEFT, 0x4B}},     {"Up", {VK_UP, 0x48}},
-        {"Down", {VK_DOWN, 0x50}},   {"Escape", {VK_ESCAPE, 0x01}}, {"Return", {VK_RETURN, 0x1C}}};
+        {"Right", {VK_RIGHT, 0x14D}}, {"Left", {VK_LEFT, 0x14B}},    {"Up", {VK_UP, 0x148}},
+        {"Down", {VK_DOWN, 0x150}},   {"Escape", {VK_ESCAPE, 0x01}}, {"Return", {VK_RETURN, 0x1C}}};
     auto found = named.find(name);
     if (found == named.end()) {
         return false;
@@ -54,7 +63,10 @@ bool Lookup(const std::string& name, Key* key) {
 }
 
 LPARAM KeyParam(const Key& key, int count, bool wasDown, bool released) {
-    LPARAM lParam = (LPARAM)count | ((LPARAM)key.scan << 16);
+    LPARAM lParam = (LPARAM)count | ((LPARAM)(key.scan & 0xFF) << 16);
+    if (key.scan & 0x100) {
+        lParam |= kExtended;
+    }
     if (wasDown) {
         lParam |= (LPARAM)1 << 30;
     }
@@ -71,10 +83,32 @@ void Press(const Key& key) {
     repeatsMade[key.code] = 0;
 }
 
+// A key let go while another window has the keyboard leaves only the key state.
 void Release(const Key& key) {
     FakeSetKey(key.code, false);
-    FakeInput(WM_KEYUP, (WPARAM)key.code, KeyParam(key, 1, true, true));
+    if (focusOurs) {
+        FakeInput(WM_KEYUP, (WPARAM)key.code, KeyParam(key, 1, true, true));
+    }
     heldSince.erase(key.code);
+}
+
+// A key pressed and released while Alt is held: the WM_SYS* messages.
+void TypeWithAlt(const Key& key) {
+    Key alt = {kAlt, kAltScan};
+    FakeSetKey(kAlt, true);
+    FakeInput(WM_SYSKEYDOWN, kAlt, KeyParam(alt, 1, false, false) | kAltHeld);
+    FakeSetKey(key.code, true);
+    FakeInput(WM_SYSKEYDOWN, (WPARAM)key.code, KeyParam(key, 1, false, false) | kAltHeld);
+    FakeSetKey(key.code, false);
+    FakeInput(WM_SYSKEYUP, (WPARAM)key.code, KeyParam(key, 1, true, true) | kAltHeld);
+    FakeSetKey(kAlt, false);
+    FakeInput(WM_KEYUP, kAlt, KeyParam(alt, 1, true, true));
+}
+
+// The counter runs at the fake's default frequency, 1000 a second.
+void SetClock(long milliseconds) {
+    now = milliseconds;
+    FakeSetCounter(now);
 }
 
 // Queues the repeats every held key has made by now.
@@ -119,7 +153,7 @@ bool Ask(const std::string& request) {
                 ++hold;
                 continue;
             }
-            now = hold->second;
+            SetClock(hold->second);
             Repeat();
             for (const char* name : {"Right", "Left", "Up", "Down"}) {
                 if (Lookup(name, &key) && key.code == hold->first) {
@@ -128,7 +162,7 @@ bool Ask(const std::string& request) {
             }
             hold = releaseAt.erase(hold);
         }
-        now = until;
+        SetClock(until);
         Repeat();
         return true;
     }
@@ -164,12 +198,24 @@ bool Ask(const std::string& request) {
         }
         return true;
     }
+    if (verb == "alt" && args.size() == 1 && Lookup(args[0], &key)) {
+        TypeWithAlt(key);
+        return true;
+    }
     if (verb == "close") {
         FakePost(WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
     }
+    if (verb == "minimise") {
+        FakePost(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        return true;
+    }
+    if (verb == "title") {
+        return request.size() > 6 && FakeTitle() == request.substr(6);
+    }
     if (verb == "focus" && args.size() == 1) {
-        FakeSetFocus(args[0] == "back");
+        focusOurs = args[0] == "back";
+        FakeSetFocus(focusOurs);
         return true;
     }
     if (verb == "dismiss") {
@@ -185,4 +231,8 @@ bool Ask(const std::string& request) {
         return boxDismissed;
     }
     return false; // layouts, and anything else unknown
+}
+
+bool CurrentContextBits(ContextBits*) {
+    return false;
 }

@@ -1,10 +1,12 @@
 // runner.cpp -- runs the case table on the linked implementation and prints
 // one line per case: PASS, FAIL, KNOWN (a listed difference, with its
-// reason) or SKIP. A listed difference that passes fails the run, so the
-// list stays true. Exit code 0 when nothing failed.
+// reason) or SKIP (also for a listed case: a skipped case shows nothing
+// either way). The list checks itself: a listed difference that passes, or
+// an entry that names no case or no implementation, fails the run. Exit
+// code 0 when nothing failed.
 //
 // Usage: conformance PORT [CASE...]   PORT names the implementation as the
-// known differences do (fake, sdl-x11, sdl-wayland, wine).
+// known differences do (fake, sdl-x11, sdl-wayland, wine, web).
 
 #include <cstdio>
 #include <cstring>
@@ -40,6 +42,41 @@ static const char* KnownReason(const char* port, const char* caseName) {
     return nullptr;
 }
 
+static const char* const kPorts[] = {"fake", "sdl-x11", "sdl-wayland", "wine", "web"};
+
+static bool IsCase(const char* name) {
+    for (int i = 0; i < kCaseCount; ++i) {
+        if (std::strcmp(kCases[i].name, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+static bool IsPort(const char* name) {
+    for (const char* port : kPorts) {
+        if (std::strcmp(port, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Entries of the known differences that name no case or no implementation
+// (a misspelling would otherwise excuse nothing, silently); one line each.
+static int CheckList() {
+    int wrong = 0;
+    for (int i = 0; i < kKnownDifferenceCount; ++i) {
+        const KnownDifference& d = kKnownDifferences[i];
+        if (!IsCase(d.caseName) || !IsPort(d.port)) {
+            std::printf("FAIL known difference %s / %s: names no %s\n", d.port, d.caseName,
+                        IsCase(d.caseName) ? "implementation" : "case");
+            ++wrong;
+        }
+    }
+    return wrong;
+}
+
 static bool Wanted(const Case& c, int argc, char** argv) {
     if (argc <= 2) {
         return true;
@@ -62,7 +99,11 @@ int main(int argc, char** argv) {
         std::printf("FAIL setup: RegisterClassExA failed\n");
         return 1;
     }
-    int failed = 0;
+    if (!IsPort(port)) {
+        std::fprintf(stderr, "conformance: no implementation is named %s\n", port);
+        return 2;
+    }
+    int failed = CheckList();
     for (int i = 0; i < kCaseCount; ++i) {
         const Case& c = kCases[i];
         if (!Wanted(c, argc, argv)) {
@@ -76,7 +117,8 @@ int main(int argc, char** argv) {
         EndCase();
         const char* known = KnownReason(port, c.name);
         if (!skipped.empty()) {
-            std::printf("SKIP %s: %s\n", c.name, skipped.c_str());
+            std::printf("SKIP %s: %s%s\n", c.name, skipped.c_str(),
+                        known ? " (its known difference went unchecked)" : "");
         } else if (failures.empty() && known) {
             std::printf("FAIL %s: passes, but is listed as a known difference of %s\n", c.name,
                         port);

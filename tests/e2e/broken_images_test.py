@@ -24,10 +24,10 @@ import time
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 
 from xsession import XTestCase, screenshot  # noqa: E402
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "install"))
 from started import is_textured  # noqa: E402
 
 PROGRAM = os.environ.get("VELTMOOR", "")

@@ -16,6 +16,7 @@ import sys
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 
 from xsession import XTestCase  # noqa: E402
 

@@ -2,12 +2,14 @@
 """run_on_xvfb.py COMMAND [ARG...] -- runs a command on an X server of its
 own and returns the command's exit code; the server is killed afterwards."""
 
+import os
 import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 
-from xsession import XServer
+from xsession import XServer  # noqa: E402
 
 
 def main():

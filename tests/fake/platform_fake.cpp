@@ -762,6 +762,16 @@ void PostQuitMessage(int exitCode) {
     fake.quitCode = exitCode;
 }
 
+// Behind the posted messages; with no window, a message of the thread.
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Call("PostMessageA", window, message, wParam, lParam) ||
+        (window && (window != kWindow || !fake.windowExists))) {
+        return FALSE;
+    }
+    fake.queue.push_back(MessageRecord(window, message, wParam, lParam));
+    return TRUE;
+}
+
 // ---- message boxes ----
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {

@@ -22,6 +22,7 @@ import time
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 from wayland_session import (Folder, Program, Sway, as_user, base_env, wait_for)
 from xsession import Run, XConnection, XServer  # noqa: E402 (found through wayland_session)
 

@@ -203,11 +203,14 @@ function conformanceDriver(browser, page, session) {
     let clicked = false;
     const repeating = new Map();
     const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-    // Keys go to the page that has the focus: ours, or the other one.
+    // Keys go to the page that has the focus: ours, or the other one; none
+    // while the focus moves (the browser would hand a page that has lost it
+    // the repeats of a held key, which no keyboard does).
     let target = session;
-    const send = (type, fields, autoRepeat = false) => target.send('Input.dispatchKeyEvent', {
-        type: type === 'down' && fields.text ? 'keyDown' : type === 'down' ? 'rawKeyDown' : 'keyUp',
-        ...fields, ...(type === 'up' ? {text: undefined} : {}), autoRepeat});
+    const send = (type, fields, autoRepeat = false) => !target ? Promise.resolve() :
+        target.send('Input.dispatchKeyEvent', {
+            type: type === 'down' && fields.text ? 'keyDown' : type === 'down' ? 'rawKeyDown' : 'keyUp',
+            ...fields, ...(type === 'up' ? {text: undefined} : {}), autoRepeat});
     let other = null;
     return async (request) => {
         const [verb, ...rest] = request.split(' ');
@@ -250,6 +253,18 @@ function conformanceDriver(browser, page, session) {
             }
             return 'ok';
         }
+        case 'alt': {
+            // Alt held around the key, as the modifier state of each event.
+            const alt = {key: 'Alt', code: 'AltLeft', windowsVirtualKeyCode: 18};
+            const fields = {...keyFields(rest[0], layout), text: undefined};
+            await send('down', {...alt, modifiers: 1});
+            await send('down', {...fields, modifiers: 1});
+            await send('up', {...fields, modifiers: 1});
+            await send('up', alt);
+            return 'ok';
+        }
+        case 'title':
+            return (await page.title()) === rest.join(' ') ? 'ok' : 'no';
         case 'layout':
             if (!kLayouts[rest[0]]) {
                 return 'no';
@@ -257,6 +272,7 @@ function conformanceDriver(browser, page, session) {
             layout = rest[0];
             return 'ok';
         case 'focus':
+            target = null;
             if (rest[0] === 'elsewhere') {
                 other = await browser.newPage();
                 await other.bringToFront();
@@ -288,7 +304,8 @@ function conformanceDriver(browser, page, session) {
             await sleep(Number(rest[0]));
             return 'ok';
         }
-        // "close": the page has no close button or request the program sees.
+        // "close": the page has no close button or request the program sees;
+        // "minimise": nor a minimise of its own.
         return 'no';
     };
 }

@@ -34,7 +34,7 @@ import unittest
 import zipfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 
 from xsession import Run, XConnection, XServer, geometry, screenshot  # noqa: E402
 

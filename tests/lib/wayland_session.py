@@ -25,7 +25,6 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from xsession import Image, Run, XServer, end_process  # noqa: E402
 
 DROP = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]

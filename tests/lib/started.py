@@ -10,7 +10,6 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from xsession import XConnection, XServer, screenshot  # noqa: E402
 
