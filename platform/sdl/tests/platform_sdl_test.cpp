@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/sdl/sdl_port.h"
+#include "platform/sdl/port.h"
 
 // X11 headers last: their macros (None, Bool, Status) would break gtest.
 #include <GL/glx.h>
@@ -139,7 +139,7 @@ class SdlPort : public ::testing::Test {
         UnregisterClassA(kClass, GetModuleHandleA(nullptr));
     }
 
-    SDL_Window* Sdl() const { return reinterpret_cast<PlatformWindow*>(window)->sdl; }
+    SDL_Window* Sdl() const { return port.sdl; }
 
     // Takes every message already waiting, so a test sees only its own.
     void Drain() {
@@ -450,9 +450,9 @@ TEST_F(SdlPort, FullQueueKeepsEveryMessageAndTheNewestSize) {
     }
     MSG message = {};
     EXPECT_FALSE(PeekMessageA(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE));
-    SdlPostMessage(MessageRecord(window, WM_SIZE, 0, MAKELPARAM(10, 10)));
-    SdlPostMessage(MessageRecord(window, WM_ACTIVATE, WA_ACTIVE, 0));
-    SdlPostMessage(MessageRecord(window, WM_SIZE, 0, MAKELPARAM(20, 20)));
+    QueueSize(window, MAKELPARAM(10, 10));
+    QueuePost(MessageRecord(window, WM_ACTIVATE, WA_ACTIVE, 0));
+    QueueSize(window, MAKELPARAM(20, 20));
 
     int keys = 0, sizes = 0, activations = 0;
     while (PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {
@@ -540,8 +540,7 @@ TEST(SdlPortRequest, TheRequestShapesTheOneNativeWindow) {
         HWND window = CreateWindowExA(0, kClass, "Veltmoor", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
                                       nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
-        PlatformWindow* record = reinterpret_cast<PlatformWindow*>(window);
-        EXPECT_EQ(record->sdl, nullptr) << "a native window before the pixel format";
+        EXPECT_EQ(port.sdl, nullptr) << "a native window before the pixel format";
         EXPECT_FALSE(ShowWindow(window, SW_SHOW)) << "nothing to show yet";
         EXPECT_TRUE(SetWindowTextA(window, "Title")) << "the title waits for the window";
 
@@ -550,21 +549,21 @@ TEST(SdlPortRequest, TheRequestShapesTheOneNativeWindow) {
         request.cStencilBits = 8; // SDL's own default is none
         if (choose) {
             ASSERT_EQ(ChoosePixelFormat(device, &request), 1);
-            ASSERT_NE(record->sdl, nullptr);
+            ASSERT_NE(port.sdl, nullptr);
         }
-        SDL_Window* chosen = record->sdl;
+        SDL_Window* chosen = port.sdl;
         PIXELFORMATDESCRIPTOR other = ShellRequest();
         if (choose) {
             // Later choices answer from the window there is: no second one.
             EXPECT_EQ(ChoosePixelFormat(device, &other), 1);
-            EXPECT_EQ(record->sdl, chosen);
+            EXPECT_EQ(port.sdl, chosen);
         }
         ASSERT_TRUE(SetPixelFormat(device, 1, &request));
         if (choose) {
-            EXPECT_EQ(record->sdl, chosen) << "setting the format made another window";
+            EXPECT_EQ(port.sdl, chosen) << "setting the format made another window";
         }
-        EXPECT_EQ(VisualOf(record->sdl).stencil, 8);
-        EXPECT_STREQ(SDL_GetWindowTitle(record->sdl), "Title");
+        EXPECT_EQ(VisualOf(port.sdl).stencil, 8);
+        EXPECT_STREQ(SDL_GetWindowTitle(port.sdl), "Title");
         HGLRC context = wglCreateContext(device);
         EXPECT_NE(context, nullptr);
         wglDeleteContext(context);
