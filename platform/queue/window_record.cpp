@@ -19,12 +19,8 @@ WindowRecords records;
 
 namespace {
 
-char moduleObject;  // its address is the program's module handle
-char iconObject[2]; // the predefined icons; the system shows its own
-char cursorObject;  // the predefined arrow, the system's default cursor
-
 HINSTANCE Module() {
-    return reinterpret_cast<HINSTANCE>(&moduleObject);
+    return reinterpret_cast<HINSTANCE>(&records.module);
 }
 
 } // namespace
@@ -46,9 +42,9 @@ bool RecordClass(const WNDCLASSEXA* windowClass) {
     return true;
 }
 
-bool ForgetClass(LPCSTR name, HINSTANCE instance) {
+bool ForgetClass(LPCSTR name, HINSTANCE instance, bool windowMayStay) {
     if (!name || !records.className[0] || std::strcmp(name, records.className) != 0 ||
-        instance != records.classInstance || records.windowLive) {
+        instance != records.classInstance || (records.windowLive && !windowMayStay)) {
         return false;
     }
     records.className[0] = '\0';
@@ -125,14 +121,14 @@ HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
     if (iconName != IDI_APPLICATION && iconName != IDI_WINLOGO) {
         return nullptr;
     }
-    return reinterpret_cast<HICON>(&iconObject[iconName == IDI_APPLICATION ? 0 : 1]);
+    return reinterpret_cast<HICON>(&records.icons[iconName == IDI_APPLICATION ? 0 : 1]);
 }
 
 HCURSOR LoadCursorA(HINSTANCE module, LPCSTR cursorName) {
     if (QueueCallFails("LoadCursorA", {module, cursorName}) || module || cursorName != IDC_ARROW) {
         return nullptr;
     }
-    return reinterpret_cast<HCURSOR>(&cursorObject);
+    return reinterpret_cast<HCURSOR>(&records.arrow);
 }
 
 LONG GetWindowLongA(HWND handle, int index) {

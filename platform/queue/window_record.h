@@ -35,6 +35,9 @@ struct WindowRecords {
     HICON classIcon;
     HWND__ window;
     bool windowLive;
+    // Their addresses are the handles of the program's module, the two
+    // predefined icons (IDI_APPLICATION, IDI_WINLOGO) and the arrow cursor.
+    char module, icons[2], arrow;
 };
 extern WindowRecords records;
 
@@ -50,8 +53,9 @@ bool RecordClass(const WNDCLASSEXA* windowClass);
 // Whether RecordClass would keep this class now.
 bool ClassAcceptable(const WNDCLASSEXA* windowClass);
 // Forgets the class: false for another name or instance, and while its
-// window exists.
-bool ForgetClass(LPCSTR name, HINSTANCE instance);
+// window exists unless the window may stay (the fake's, when a test has made
+// DestroyWindow fail; Win32 refuses).
+bool ForgetClass(LPCSTR name, HINSTANCE instance, bool windowMayStay = false);
 // Makes the window's record from the class, when the name is the class's,
 // no window exists, the style is an overlapped window's and the size is not
 // negative; null otherwise. Sends nothing.
