@@ -1,4 +1,4 @@
-// web_context.cpp -- the web port's device context, pixel format and
+// context.cpp -- the web port's device context, pixel format and
 // rendering context, and the buffer swap.
 //
 // Models of Win32 and WGL: one device context per window; one pixel format,
@@ -18,23 +18,23 @@
 
 #include <GL/gl.h>
 
-#include "platform/web/web_port.h"
+#include "platform/web/port.h"
 #include "renderer/renderer.h"
 
 // WebGL's own glGetIntegerv, below the renderer's.
 extern "C" void emscripten_glGetIntegerv(GLenum name, GLint* value);
 
 HDC GetDC(HWND handle) {
-    HWND__* window = WebWindowOf(handle);
+    HWND__* window = WindowOf(handle);
     return window ? &window->device : nullptr;
 }
 
 static HWND__* WindowOfDevice(HDC device) {
-    return web.windowLive && device == &web.window.device ? &web.window : nullptr;
+    return records.windowLive && device == &records.window.device ? &records.window : nullptr;
 }
 
 int ReleaseDC(HWND handle, HDC device) {
-    HWND__* window = WebWindowOf(handle);
+    HWND__* window = WindowOf(handle);
     return window && device == &window->device ? 1 : 0;
 }
 
@@ -93,7 +93,7 @@ int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTO
     got.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
     got.iPixelType = PFD_TYPE_RGBA;
     got.iLayerType = PFD_MAIN_PLANE;
-    bool current = web.context && emscripten_webgl_get_current_context() == web.context;
+    bool current = port.context && emscripten_webgl_get_current_context() == port.context;
     got.cRedBits = current ? Bits(GL_RED_BITS) : 8;
     got.cGreenBits = current ? Bits(GL_GREEN_BITS) : 8;
     got.cBlueBits = current ? Bits(GL_BLUE_BITS) : 8;
@@ -108,12 +108,12 @@ int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTO
 // Shows the frame: the page composes the canvas once the program hands it
 // control, which it does here until the next animation frame.
 BOOL SwapBuffers(HDC device) {
-    if (!WindowOfDevice(device) || !web.context) {
+    if (!WindowOfDevice(device) || !port.context) {
         return FALSE;
     }
     RendererFlush();
     WebFrameDone();
-    web.yieldedSinceLastPeek = true;
+    port.yieldedSinceLastPeek = true;
     return TRUE;
 }
 
@@ -121,7 +121,7 @@ BOOL SwapBuffers(HDC device) {
 // context current before stays current. The port holds one context.
 HGLRC wglCreateContext(HDC device) {
     HWND__* window = WindowOfDevice(device);
-    if (!window || window->device.format == 0 || web.context) {
+    if (!window || window->device.format == 0 || port.context) {
         return nullptr;
     }
     EmscriptenWebGLContextAttributes attributes;
@@ -134,12 +134,12 @@ HGLRC wglCreateContext(HDC device) {
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    web.context = emscripten_webgl_create_context("#canvas", &attributes);
-    if (web.context <= 0) {
-        web.context = 0;
+    port.context = emscripten_webgl_create_context("#canvas", &attributes);
+    if (port.context <= 0) {
+        port.context = 0;
         return nullptr;
     }
-    return reinterpret_cast<HGLRC>(web.context);
+    return reinterpret_cast<HGLRC>(port.context);
 }
 
 // With no context, leaves none current (the device is then not looked at).
@@ -147,21 +147,21 @@ BOOL wglMakeCurrent(HDC device, HGLRC context) {
     if (!context) {
         return emscripten_webgl_make_context_current(0) == EMSCRIPTEN_RESULT_SUCCESS ? TRUE : FALSE;
     }
-    if (!WindowOfDevice(device) || reinterpret_cast<HGLRC>(web.context) != context) {
+    if (!WindowOfDevice(device) || reinterpret_cast<HGLRC>(port.context) != context) {
         return FALSE;
     }
-    return emscripten_webgl_make_context_current(web.context) == EMSCRIPTEN_RESULT_SUCCESS ? TRUE
-                                                                                           : FALSE;
+    return emscripten_webgl_make_context_current(port.context) == EMSCRIPTEN_RESULT_SUCCESS ? TRUE
+                                                                                            : FALSE;
 }
 
 // Deleting the current context leaves none current; the canvas keeps what
 // it shows.
 BOOL wglDeleteContext(HGLRC context) {
-    if (!context || reinterpret_cast<HGLRC>(web.context) != context) {
+    if (!context || reinterpret_cast<HGLRC>(port.context) != context) {
         return FALSE;
     }
-    emscripten_webgl_destroy_context(web.context);
-    web.context = 0;
+    emscripten_webgl_destroy_context(port.context);
+    port.context = 0;
     return TRUE;
 }
 

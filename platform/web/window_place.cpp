@@ -1,5 +1,5 @@
-// web_window_place.cpp -- the web port's window style, place and monitor,
-// as F11's fullscreen uses them.
+// window_place.cpp -- the web port's window place and monitor, as F11's
+// fullscreen uses them.
 //
 // Models of Win32: the one monitor is the page's view (the browser's
 // viewport, in CSS pixels, from 0,0); the window's outer rectangle is the
@@ -15,13 +15,7 @@
 
 #include <emscripten.h>
 
-#include "platform/web/web_port.h"
-
-// The page's one monitor; its address is the HMONITOR.
-struct HMONITOR__ {
-    char unused;
-};
-static HMONITOR__ pageView;
+#include "platform/web/port.h"
 
 // The canvas's rectangle in the page's view, CSS pixels, into four ints.
 EM_JS(void, WebCanvasRect, (int* rect), {
@@ -46,23 +40,8 @@ EM_JS(void, WebPlaceCanvas, (int width, int height, int overView), {
     canvas.style.zIndex = overView ? "1" : "";
 });
 
-LONG GetWindowLongA(HWND handle, int index) {
-    HWND__* window = WebWindowOf(handle);
-    return window && index == GWL_STYLE ? window->style : 0;
-}
-
-LONG SetWindowLongA(HWND handle, int index, LONG newValue) {
-    HWND__* window = WebWindowOf(handle);
-    if (!window || index != GWL_STYLE) {
-        return 0;
-    }
-    LONG before = window->style;
-    window->style = newValue;
-    return before;
-}
-
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
-    if (!WebWindowOf(handle) || !rect) {
+    if (!WindowOf(handle) || !rect) {
         return FALSE;
     }
     int box[4];
@@ -72,7 +51,7 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
 }
 
 BOOL SetWindowPos(HWND handle, HWND, int, int, int width, int height, UINT) {
-    HWND__* window = WebWindowOf(handle);
+    HWND__* window = WindowOf(handle);
     if (!window || width < 0 || height < 0) {
         return FALSE;
     }
@@ -80,16 +59,16 @@ BOOL SetWindowPos(HWND handle, HWND, int, int, int width, int height, UINT) {
     window->height = height;
     WebPlaceCanvas(width, height, (window->style & WS_CAPTION) ? 0 : 1);
     WebFitDrawingBuffer();
-    WebSend(window, WM_SIZE, 0, WebPackSize(web.drawableWidth, web.drawableHeight));
+    SendToWindow(window, WM_SIZE, 0, PackSize(port.drawableWidth, port.drawableHeight));
     return TRUE;
 }
 
 HMONITOR MonitorFromWindow(HWND handle, DWORD flags) {
-    return WebWindowOf(handle) || flags != MONITOR_DEFAULTTONULL ? &pageView : nullptr;
+    return WindowOf(handle) || flags != MONITOR_DEFAULTTONULL ? &port.pageView : nullptr;
 }
 
 BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
-    if (monitor != &pageView || !info || info->cbSize != sizeof(MONITORINFO)) {
+    if (monitor != &port.pageView || !info || info->cbSize != sizeof(MONITORINFO)) {
         return FALSE;
     }
     info->rcMonitor = RECT{0, 0, WebViewWidth(), WebViewHeight()};
