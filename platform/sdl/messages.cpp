@@ -9,11 +9,13 @@
 // What SDL makes it do differently from Win32: window events arrive posted,
 // not sent; a close from the window manager's button or a Ctrl+C comes as
 // WM_CLOSE, ahead of keys already queued (X11 window managers own the
-// frame); no scan codes or extended-key bit.
+// frame). Key messages carry Win32's scan code and extended-key bit for the
+// key's place.
 
 #include <cstring>
 
 #include "platform/keys.h"
+#include "platform/queue/key_places.h"
 #include "platform/sdl/port.h"
 
 namespace {
@@ -26,25 +28,12 @@ static_assert(kPostedHeldBack > kQueueTextSize, "room for one key's text");
 // At most this many event pumps per peek, while each adds events.
 const int kMostPumps = 64;
 
-// Key message lParam bits, laid out as Win32 does.
-const LPARAM kKeyAltHeld = (LPARAM)1 << 29;
-const LPARAM kKeyWasDown = (LPARAM)1 << 30;
-const LPARAM kKeyReleased = (LPARAM)1 << 31;
-
-// The message for a key press or release: WM_SYS* while Alt is held.
+// The message for a key press or release: WM_SYS* while Alt is held, with
+// the key's scan code.
 MSG KeyMessage(HWND__* window, const SDL_KeyboardEvent& key) {
     bool down = key.type == SDL_KEYDOWN;
     bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-    LPARAM flags = 1; // the repeat count
-    if (alt) {
-        flags |= kKeyAltHeld;
-    }
-    if (!down || key.repeat) {
-        flags |= kKeyWasDown;
-    }
-    if (!down) {
-        flags |= kKeyReleased;
-    }
+    LPARAM flags = KeyParam(ScanCodeOfUsage(key.keysym.scancode), alt, !down || key.repeat, !down);
     UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     return MessageRecord(window, message, (WPARAM)SdlVirtualKey(key.keysym), flags);
 }

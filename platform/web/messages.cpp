@@ -9,23 +9,21 @@
 // its events. Each event queues its message at once: key messages as
 // input, with the character the key typed, the rest as posted messages.
 // Models of Win32: WM_KEYDOWN/WM_KEYUP (WM_SYSKEY* with Alt), lParam with
-// repeat count and the previous-state and transition bits, WM_ACTIVATE,
-// WM_SIZE. Not modelled: scan codes and the extended-key bit in lParam,
-// dead keys and input methods in WM_CHAR, mouse messages.
+// repeat count, scan code and extended-key bit, Alt, the previous-state and
+// transition bits, WM_ACTIVATE, WM_SIZE. Where the page differs: keys held
+// as the page loses the focus go up then, with their WM_KEYUP (their
+// release never reaches the page). Not modelled: dead keys and input
+// methods in WM_CHAR, mouse messages.
 
 #include <emscripten.h>
 
 #include <cstring>
 
 #include "platform/keys.h"
+#include "platform/queue/key_places.h"
 #include "platform/web/port.h"
 
 namespace {
-
-// Key message lParam bits, laid out as Win32 does.
-const LPARAM kKeyAltHeld = (LPARAM)1 << 29;
-const LPARAM kKeyWasDown = (LPARAM)1 << 30;
-const LPARAM kKeyReleased = (LPARAM)1 << 31;
 
 // ---- keys ----
 
@@ -103,16 +101,10 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     port.keyDown[virtualKey] = down;
     UINT message = down ? (event->altKey ? WM_SYSKEYDOWN : WM_KEYDOWN)
                         : (event->altKey ? WM_SYSKEYUP : WM_KEYUP);
-    LPARAM flags = 1; // the repeat count: a repeat joins one still waiting
-    if (event->altKey) {
-        flags |= kKeyAltHeld;
-    }
-    if (!down || wasDown) {
-        flags |= kKeyWasDown;
-    }
-    if (!down) {
-        flags |= kKeyReleased;
-    }
+    // A repeat (count 1) joins one still waiting.
+    int scan = ScanCodeOfPlace(event->code);
+    port.keyScan[virtualKey] = scan;
+    LPARAM flags = KeyParam(scan, event->altKey, !down || wasDown, !down);
     QueueInput(MessageRecord(&records.window, message, (WPARAM)virtualKey, flags),
                down ? TypedText(*event) : nullptr);
     // The arrows would scroll the page; every other key keeps the page's
@@ -133,8 +125,15 @@ void PostActivate(WORD state) {
         MessageRecord(&records.window, WM_ACTIVATE, MAKEWPARAM(state, PageHidden() ? 1 : 0), 0));
 }
 
-// Keys released while the page had no focus never reach it: forget them all.
+// Keys released while the page has no focus never reach it: each held key
+// goes up now, with the WM_KEYUP its release would have made.
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+    for (int key = 0; key < 256; ++key) {
+        if (port.keyDown[key] && records.windowLive) {
+            QueueInput(MessageRecord(&records.window, WM_KEYUP, (WPARAM)key,
+                                     KeyParam(port.keyScan[key], false, true, true)));
+        }
+    }
     std::memset(port.keyDown, 0, sizeof port.keyDown);
     port.focused = false;
     if (records.windowLive) {

@@ -328,17 +328,19 @@ TEST_F(SdlPort, EventsBecomeMessages) {
              SDL_PushEvent(&quit);
          },
          WM_CLOSE, 0, 0},
-        {"escape", [&] { PushKey(SDL_KEYDOWN, SDLK_ESCAPE); }, WM_KEYDOWN, VK_ESCAPE, 1},
+        {"escape", [&] { PushKey(SDL_KEYDOWN, SDLK_ESCAPE); }, WM_KEYDOWN, VK_ESCAPE,
+         (LPARAM)1 | (LPARAM)0x01 << 16},
         {"z", [&] { PushKey(SDL_KEYDOWN, SDLK_z, KMOD_SHIFT); }, WM_KEYDOWN, 'Z', -1},
         {"digit", [&] { PushKey(SDL_KEYDOWN, SDLK_7); }, WM_KEYDOWN, '7', -1},
-        {"left", [&] { PushKey(SDL_KEYDOWN, SDLK_LEFT); }, WM_KEYDOWN, VK_LEFT, -1},
+        {"left", [&] { PushKey(SDL_KEYDOWN, SDLK_LEFT); }, WM_KEYDOWN, VK_LEFT,
+         (LPARAM)1 | (LPARAM)0x4B << 16 | (LPARAM)1 << 24}, // an extended key
         {"function key", [&] { PushKey(SDL_KEYDOWN, SDLK_F7); }, WM_KEYDOWN, VK_F7, -1},
         {"unnamed key", [&] { PushKey(SDL_KEYDOWN, SDLK_PRINTSCREEN); }, WM_KEYDOWN, kSdlUnnamedKey,
          -1},
         {"release", [&] { PushKey(SDL_KEYUP, SDLK_a); }, WM_KEYUP, 'A',
-         (LPARAM)1 | (LPARAM)1 << 30 | (LPARAM)1 << 31},
+         (LPARAM)1 | (LPARAM)0x1E << 16 | (LPARAM)1 << 30 | (LPARAM)1 << 31},
         {"alt+f4", [&] { PushKey(SDL_KEYDOWN, SDLK_F4, KMOD_LALT); }, WM_SYSKEYDOWN, VK_F4,
-         (LPARAM)1 | (LPARAM)1 << 29},
+         (LPARAM)1 | (LPARAM)0x3E << 16 | (LPARAM)1 << 29},
     };
     Drain();
     for (const auto& c : cases) {
