@@ -88,6 +88,10 @@ HWND__* OnlyWindow() {
     return records.windowLive ? &records.window : nullptr;
 }
 
+HWND__* DeviceWindow(HDC device) {
+    return records.windowLive && device == &records.window.device ? &records.window : nullptr;
+}
+
 LRESULT SendToWindow(HWND__* window, UINT message, WPARAM wParam, LPARAM lParam) {
     return window->procedure(window, message, wParam, lParam);
 }

@@ -67,6 +67,8 @@ void ForgetWindow(HWND__* window);
 HWND__* WindowOf(HWND handle);
 // The one live window, or null.
 HWND__* OnlyWindow();
+// The live window whose device a handle names, or null.
+HWND__* DeviceWindow(HDC device);
 // Runs the window's procedure at once (a sent message, not a queued one).
 LRESULT SendToWindow(HWND__* window, UINT message, WPARAM wParam, LPARAM lParam);
 // A client size packed as WM_SIZE wants it, each side held to 0 .. 0xFFFF.

@@ -28,12 +28,6 @@ HDC GetDC(HWND handle) {
     return window ? &window->device : nullptr;
 }
 
-// The window record of a device handle, or null when it is not a live one.
-static HWND__* WindowOfDevice(HDC device) {
-    HWND__* window = OnlyWindow();
-    return window && device == &window->device ? window : nullptr;
-}
-
 int ReleaseDC(HWND handle, HDC device) {
     HWND__* window = WindowOf(handle);
     return window && device == &window->device ? 1 : 0;
@@ -105,7 +99,7 @@ static bool MakeGlWindow(HWND__* window, const PIXELFORMATDESCRIPTOR* request) {
 // it; once the window exists, every request the port can meet gets that
 // format. 0 when the request cannot be met or the display has no such format.
 int ChoosePixelFormat(HDC device, const PIXELFORMATDESCRIPTOR* request) {
-    HWND__* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     if (!window || !CanMeet(request)) {
         return 0;
     }
@@ -115,7 +109,7 @@ int ChoosePixelFormat(HDC device, const PIXELFORMATDESCRIPTOR* request) {
 // Fixes the device's format, once. Without a choice before it, the native
 // window is made here, from this request.
 BOOL SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request) {
-    HWND__* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     if (!window || window->device.format != 0 || format != 1 || !CanMeet(request)) {
         return FALSE;
     }
@@ -127,14 +121,14 @@ BOOL SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request
 }
 
 int GetPixelFormat(HDC device) {
-    HWND__* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     return window ? window->device.format : 0;
 }
 
 // The one format, as the current context has it (SDL asks the driver);
 // without a current context only the request's flags and type are known.
 int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTOR* description) {
-    HWND__* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     if (!window || format != 1 || !description || bytes < sizeof(PIXELFORMATDESCRIPTOR)) {
         return 0;
     }
@@ -194,7 +188,7 @@ PROC wglGetProcAddress(LPCSTR name) {
 
 // SDL swaps the window's buffers whether or not its context is current.
 BOOL SwapBuffers(HDC device) {
-    HWND__* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     if (!window || !port.sdl) {
         return FALSE;
     }
@@ -206,7 +200,7 @@ BOOL SwapBuffers(HDC device) {
 // A new context on the device's window; the context current before (if any)
 // stays current, as SDL would otherwise make the new one current.
 HGLRC wglCreateContext(HDC device) {
-    HWND__* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     if (!window || !port.sdl || window->device.format == 0) {
         return nullptr;
     }
@@ -225,7 +219,7 @@ BOOL wglMakeCurrent(HDC device, HGLRC context) {
     if (!context) {
         return SDL_GL_MakeCurrent(nullptr, nullptr) == 0 ? TRUE : FALSE;
     }
-    HWND__* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     if (!window || !port.sdl) {
         return FALSE;
     }

@@ -40,8 +40,10 @@ struct HMONITOR__ {
 struct PortState {
     // whether ShowWindow has shown the window since it was made
     bool shown;
-    // the WebGL 2 context behind the HGLRC, 0 when none
+    // the WebGL 2 context behind the HGLRC, 0 when none, and the request
+    // of the pixel format set, which decides its buffers (context.cpp)
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context;
+    PIXELFORMATDESCRIPTOR request;
     // whether a buffer swap has yielded to the page since the last peek
     bool yieldedSinceLastPeek;
     // the drawing buffer size last reported in WM_SIZE
