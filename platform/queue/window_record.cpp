@@ -57,7 +57,7 @@ bool ForgetClass(LPCSTR name, HINSTANCE instance, bool windowMayStay) {
 HWND__* RecordWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
                      int height) {
     if (!className || !records.className[0] || std::strcmp(className, records.className) != 0 ||
-        records.windowLive || !(style & WS_OVERLAPPEDWINDOW) || width < 0 || height < 0) {
+        records.windowLive || !(style & WS_OVERLAPPEDWINDOW)) {
         return nullptr;
     }
     HWND__& window = records.window;

@@ -57,8 +57,8 @@ bool ClassAcceptable(const WNDCLASSEXA* windowClass);
 // DestroyWindow fail; Win32 refuses).
 bool ForgetClass(LPCSTR name, HINSTANCE instance, bool windowMayStay = false);
 // Makes the window's record from the class, when the name is the class's,
-// no window exists, the style is an overlapped window's and the size is not
-// negative; null otherwise. Sends nothing.
+// no window exists and the style is an overlapped window's; null
+// otherwise. Sends nothing.
 HWND__* RecordWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
                      int height);
 // Drops the window's queued messages and its record.

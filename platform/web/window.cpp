@@ -98,7 +98,8 @@ bool WebFitDrawingBuffer() {
 // position is the page's business.
 HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int, int, int width, int height,
                      HWND, HMENU, HINSTANCE, LPVOID) {
-    HWND__* window = RecordWindow(name, title, style, 0, 0, width, height);
+    HWND__* window =
+        width < 0 || height < 0 ? nullptr : RecordWindow(name, title, style, 0, 0, width, height);
     if (!window) {
         return nullptr;
     }
