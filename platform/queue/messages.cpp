@@ -25,6 +25,7 @@
 #include <cstring>
 
 #include "platform/keys.h"
+#include "platform/message_record.h"
 #include "platform/queue/queue.h"
 #include "platform/queue/window_record.h"
 
@@ -125,15 +126,6 @@ template <int Size> void Take(Ring<Size>& ring, int at, bool remove, MSG* messag
     }
 }
 
-MSG Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG made = {};
-    made.hwnd = window;
-    made.message = message;
-    made.wParam = wParam;
-    made.lParam = lParam;
-    return made;
-}
-
 // Posts the code points of a UTF-8 text as WM_CHAR messages.
 void PostCharacters(HWND window, const char* text, LPARAM lParam) {
     const unsigned char* at = reinterpret_cast<const unsigned char*>(text);
@@ -144,7 +136,7 @@ void PostCharacters(HWND window, const char* text, LPARAM lParam) {
         for (; more > 0 && (*at & 0xC0) == 0x80; --more) {
             c = (c << 6) | (*at++ & 0x3F);
         }
-        QueuePost(Record(window, WM_CHAR, (WPARAM)c, lParam));
+        QueuePost(MessageRecord(window, WM_CHAR, (WPARAM)c, lParam));
     }
 }
 
@@ -181,7 +173,7 @@ bool QueueSize(HWND window, LPARAM size) {
             return true;
         }
     }
-    return QueuePost(Record(window, WM_SIZE, 0, size));
+    return QueuePost(MessageRecord(window, WM_SIZE, 0, size));
 }
 
 bool QueueInput(const MSG& message, const char* text) {
@@ -262,7 +254,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
         return TRUE;
     }
     if (queue.quitPosted) {
-        *message = Record(nullptr, WM_QUIT, (WPARAM)queue.quitCode, 0);
+        *message = MessageRecord(nullptr, WM_QUIT, (WPARAM)queue.quitCode, 0);
         if (remove) {
             queue.quitPosted = false;
         }
@@ -300,7 +292,7 @@ BOOL TranslateMessage(const MSG* message) {
     case VK_TAB:
     case VK_RETURN:
     case VK_ESCAPE:
-        QueuePost(Record(message->hwnd, WM_CHAR, message->wParam, message->lParam));
+        QueuePost(MessageRecord(message->hwnd, WM_CHAR, message->wParam, message->lParam));
         return TRUE;
     }
     const MSG& last = queue.lastKey.message;

@@ -6,14 +6,15 @@
 // class and one window.
 //
 // Models of Win32 (the records themselves are platform/queue/'s): the class
-// and window calls; CreateWindowExA sending WM_SIZE before it returns, as
-// Windows does from the first ShowWindow; ShowWindow sending
-// WM_ACTIVATE and returning the earlier visibility; DestroyWindow sending
+// and window calls; ShowWindow sending WM_ACTIVATE and returning the earlier
+// visibility; DestroyWindow sending
 // WM_DESTROY; SetWindowTextA (the window system is handed the newest title
 // at most once a frame, so the title it shows may be up to a frame old);
 // MessageBoxA returning IDOK only once the box
-// is dismissed; the high-resolution counter. Does not model: more than one
-// class or window; the creation messages other than WM_SIZE (WM_NCCREATE,
+// is dismissed; the high-resolution counter. Differs: CreateWindowExA sends
+// WM_SIZE before it returns, where Windows sends it from the first
+// ShowWindow. Does not model: more than one class or window; the creation
+// messages other than WM_SIZE (WM_NCCREATE,
 // WM_CREATE, WM_MOVE, WM_SHOWWINDOW); a window frame (AdjustWindowRectEx
 // adds none, the window manager draws it); real icons and cursors (but the
 // program's own icon, resource 1 of its module, which is built in and shown
