@@ -9,6 +9,8 @@
 // the quit request (whatever the filters: WM_QUIT is kept "only when the
 // queue contains no other messages", and Wine passes it any window filter),
 // then the first matching input; so a quit never waits behind queued keys.
+// A window filter leaves thread messages (no window) alone, but a WM_QUIT
+// posted as a message passes every filter, as the quit request does.
 // A key repeat joins a repeat of the same key that is the newest input (its
 // count in lParam bits 0-15 grows), as Windows combines repeats the program
 // has not read. The text a key typed travels with its key message, so a
@@ -31,16 +33,21 @@
 
 namespace {
 
-// A fixed ring of queued messages, oldest first, holding at most limit.
+// A fixed ring of queued messages, oldest first, holding at most Limit().
+// No member has an initializer, so the queue is all zeros before any code
+// runs (a port's own start-up may use it first).
 template <int Size> struct Ring {
     QueuedMessage slots[Size];
     int first;
     int count;
-    int limit = Size;
+    int limit; // 0: the whole ring
+
+    int Limit() const { return limit > 0 && limit < Size ? limit : Size; }
+    int Room() const { return Limit() - count; }
 
     QueuedMessage& At(int position) { return slots[(first + position) % Size]; }
     QueuedMessage* Push(const MSG& message, const char* text) {
-        if (count >= limit) {
+        if (count >= Limit()) {
             return nullptr;
         }
         QueuedMessage& slot = At(count++);
@@ -157,8 +164,8 @@ void QueueReset() {
 }
 
 void QueueSetLimits(int posted, int input) {
-    queue.posted.limit = posted < kQueuePostedMost ? posted : kQueuePostedMost;
-    queue.input.limit = input < kQueueInputMost ? input : kQueueInputMost;
+    queue.posted.limit = posted;
+    queue.input.limit = input;
 }
 
 bool QueuePost(const MSG& message, const char* text) {
@@ -209,11 +216,11 @@ void QueueText(HWND window, const char* text) {
 }
 
 int QueuePostedRoom() {
-    return queue.posted.limit - queue.posted.count;
+    return queue.posted.Room();
 }
 
 int QueueInputRoom() {
-    return queue.input.limit - queue.input.count;
+    return queue.input.Room();
 }
 
 void QueueForget(HWND window) {

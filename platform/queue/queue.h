@@ -7,7 +7,8 @@
 // messages (QueuePost, QueueSize), key messages as input (QueueInput) with
 // the text the key typed, and text that comes on its own (QueueText). The
 // queue calls the port back through PortPumpMessages and PortSystemCommand,
-// which each port defines; the port never hands the queue a pointer.
+// which each port defines (the linker joins them: no port hands the queue a
+// pointer, but a test port may hand it a watch, QueueWatchCalls).
 #pragma once
 
 #include <initializer_list>
@@ -31,7 +32,7 @@ const int kQueueInputMost = 4096;
 // ---- what each port defines ----
 
 // Moves the system's waiting events into the queue; every PeekMessageA calls
-// it first. Must not wait.
+// it first. Waits for no event (the web port hands the page one turn).
 void PortPumpMessages();
 // Carries out a system command that DefWindowProcA does not handle itself
 // (SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, with the low four bits cleared);
@@ -44,7 +45,8 @@ void PortSystemCommand(HWND window, WPARAM command);
 // request, the full ring sizes, DefWindowProcA answering 0 (the watch stays).
 void QueueReset();
 // Holds the rings to at most this many messages each (the rest of a burst
-// waits in the system's own queue, or is dropped).
+// waits in the system's own queue, or is dropped); 0, or more than a ring
+// holds, gives the whole ring.
 void QueueSetLimits(int posted, int input);
 // Posts a message behind those posted; false when the ring is full.
 bool QueuePost(const MSG& message, const char* text = nullptr);
