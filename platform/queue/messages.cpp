@@ -24,6 +24,7 @@
 // any wait; sent messages from other threads; message times and cursor
 // positions; dead keys in TranslateMessage; mouse, paint and timer messages.
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/keys.h"
@@ -33,9 +34,10 @@
 
 namespace {
 
-// A fixed ring of queued messages, oldest first, holding at most Limit().
-// No member has an initializer, so the queue is all zeros before any code
-// runs (a port's own start-up may use it first).
+// A fixed ring of queued messages, oldest first, holding at most Limit()
+// and going round in its first Limit() places (so a port that holds it to
+// fewer uses no more memory). No member has an initializer, so the queue is
+// all zeros before any code runs (a port's own start-up may use it first).
 template <int Size> struct Ring {
     QueuedMessage slots[Size];
     int first;
@@ -45,7 +47,13 @@ template <int Size> struct Ring {
     int Limit() const { return limit > 0 && limit < Size ? limit : Size; }
     int Room() const { return Limit() - count; }
 
-    QueuedMessage& At(int position) { return slots[(first + position) % Size]; }
+    QueuedMessage& At(int position) { return slots[(first + position) % Limit()]; }
+    // Holds the ring to at most this many (0: all); what it holds stays.
+    void SetLimit(int most) {
+        std::rotate(slots, slots + first, slots + Limit()); // the oldest first
+        first = 0;
+        limit = most > 0 && most < count ? count : most;
+    }
     QueuedMessage* Push(const MSG& message, const char* text) {
         if (count >= Limit()) {
             return nullptr;
@@ -61,7 +69,7 @@ template <int Size> struct Ring {
     // Takes out the message at a position; the later ones move up one place.
     void RemoveAt(int position) {
         if (position == 0) {
-            first = (first + 1) % Size;
+            first = (first + 1) % Limit();
         } else {
             for (int i = position + 1; i < count; ++i) {
                 At(i - 1) = At(i);
@@ -164,8 +172,8 @@ void QueueReset() {
 }
 
 void QueueSetLimits(int posted, int input) {
-    queue.posted.limit = posted;
-    queue.input.limit = input;
+    queue.posted.SetLimit(posted);
+    queue.input.SetLimit(input);
 }
 
 bool QueuePost(const MSG& message, const char* text) {

@@ -21,6 +21,7 @@ HWND const kWindow = reinterpret_cast<HWND>(&windowObject);
 HWND const kOther = reinterpret_cast<HWND>(&otherObject);
 
 const LPARAM kRepeat = KeyParam(0x1E, false, true, false); // A, held
+const UINT kOwnMessage = 0x0400;                           // a message of the program's own
 
 class Queue : public ::testing::Test {
   protected:
@@ -117,6 +118,27 @@ TEST_F(Queue, FullRingsRefuseAndKeepWhatTheyHold) {
     ASSERT_EQ(taken.size(), 3u);
     EXPECT_EQ(taken[1].lParam, MAKELPARAM(2, 2));
     EXPECT_EQ(taken[2].message, (UINT)WM_KEYDOWN);
+
+    // Round and round its two places, the order stays; a new limit keeps
+    // what is queued, in order.
+    MSG message;
+    for (WPARAM i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(QueuePost(MessageRecord(kWindow, kOwnMessage, i, 0)));
+        ASSERT_TRUE(QueuePost(MessageRecord(kWindow, kOwnMessage, i + 100, 0)));
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(message.wParam, i);
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(message.wParam, i + 100);
+    }
+    QueuePost(MessageRecord(kWindow, kOwnMessage, 1, 0));
+    QueuePost(MessageRecord(kWindow, kOwnMessage, 2, 0));
+    PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+    QueuePost(MessageRecord(kWindow, kOwnMessage, 3, 0)); // wraps round
+    QueueSetLimits(1, 1);
+    taken = TakeAll();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].wParam, 2u);
+    EXPECT_EQ(taken[1].wParam, 3u);
 }
 
 TEST_F(Queue, TheTextOfAKeyIsTypedOnceForTheKeyLastTaken) {
