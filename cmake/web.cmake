@@ -39,11 +39,9 @@ set(VELTMOOR_GLU web_gl)
 set(VELTMOOR_ANSWER_SOURCE platform/host_answer.cpp platform/web/host_folders.cpp)
 include(cmake/libraries.cmake)
 
-# The port, but for its pace, which the shipped and the test build each add.
-add_library(platform_web STATIC
-  platform/web/platform_web.cpp platform/web/web_context.cpp platform/web/web_messages.cpp
-  platform/web/web_window_place.cpp)
-target_include_directories(platform_web PUBLIC ${CMAKE_SOURCE_DIR})
+# The port (platform_web, in its own folder) on the shared queue and window record.
+add_subdirectory(platform/queue)
+add_subdirectory(platform/web)
 
 set(site_images rocket.bmp fire.bmp stars.bmp)
 
@@ -81,14 +79,14 @@ function(web_site target folder pace)
   add_dependencies(${target} ${target}_files)
 endfunction()
 
-web_site(veltmoor site platform/web/web_pace.cpp)
+web_site(veltmoor site platform/web/pace.cpp)
 web_site(veltmoor-test test-site tests/web/frame_gate.cpp tests/web/frame_gate.js)
 
 # The conformance suite (tests/conformance) on the port, in the same page.
 # Its cases run through a table of pointers and wait for the page inside them.
 add_executable(veltmoor-conformance
   tests/conformance/cases.cpp tests/conformance/runner.cpp tests/conformance/known_differences.cpp
-  tests/web/conformance_driver.cpp platform/web/web_pace.cpp)
+  tests/web/conformance_driver.cpp platform/web/pace.cpp)
 target_link_libraries(veltmoor-conformance PRIVATE platform_web web_gl)
 target_link_options(veltmoor-conformance PRIVATE ${web_options}
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/web/conformance_page.js")

@@ -35,7 +35,7 @@ int FindImageFolders(const char* argv0, const char** folders, int capacity);
 
 // ---- the window system, as --info and --position tell of it: supplied by
 // the port on Linux and in the browser (platform/sdl/, platform/web/,
-// platform/null/, tests/fake/), by platform/windows/ on Windows ----
+// platform/null/, platform/fake/), by platform/windows/ on Windows ----
 
 // The display system the window is on ("X11", "Wayland", "Windows",
 // "browser"); known once the window class is registered.

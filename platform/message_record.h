@@ -1,5 +1,5 @@
-// message_record.h -- for the ports that queue messages of their own: a
-// message record with no time or cursor position.
+// message_record.h -- a message record with no time or cursor position, as
+// the ports and their shared queue (platform/queue/) make them.
 #pragma once
 
 #include "platform/platform.h"

@@ -2,9 +2,11 @@
 //
 // On Windows this is the system itself: <windows.h>, opengl32 and glu32.
 // Elsewhere it declares the same subset of Win32 and WGL, with the system's
-// names, types, signatures and values, and a port supplies every function:
-// exactly one port is linked into a program: platform/sdl/ (the real
-// window), tests/fake/ (the scriptable one the shell tests drive) or
+// names, types, signatures and values, and a port supplies the functions on
+// top of the message queue and window record they share (platform/queue/):
+// exactly one port is linked into a program: platform/sdl/ (the Linux
+// desktop window), platform/web/ (the browser page's canvas), platform/fake/
+// (the scriptable one the shell, scene and conformance tests drive) or
 // platform/null/ (bring-up). What a port does inside the calls is its own
 // business; what the shell relies on of each is written beside it.
 #pragma once
@@ -353,7 +355,8 @@ BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count);
 
 // ---- entry ----
 
-// The program's entry point, called by the port's main().
+// The program's entry point, called by the program's own main() on every
+// port.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
                    int showCommand);
 

@@ -2,7 +2,7 @@
 // function pointers. The renderer itself defines the OpenGL 1.1 names with
 // C linkage, so it cannot call the ES functions of the same names directly:
 // a backend fills this table (gles_egl.cpp on the desktop, through
-// eglGetProcAddress). A browser backend would fill it from WebGL 2 instead.
+// eglGetProcAddress; gles_webgl.cpp in the browser, from WebGL 2).
 #pragma once
 
 #include <GL/gl.h>

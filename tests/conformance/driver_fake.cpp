@@ -15,7 +15,7 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/fake/fake.h"
+#include "platform/fake/fake.h"
 #include "platform/keys.h"
 #include "tests/conformance/conformance.h"
 

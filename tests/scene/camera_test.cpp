@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fake/fake.h"
+#include "platform/fake/fake.h"
 #include "platform/keys.h"
 #include "scene/scene.h"
 #include "tests/scene/scene_state.h"

@@ -10,7 +10,7 @@
 #include "shell/options.h"
 #include "shell/run_options.h"
 #include "shell/window.h"
-#include "tests/fake/fake.h"
+#include "platform/fake/fake.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/shell/stub_scene.h"
 

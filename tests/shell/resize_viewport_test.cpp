@@ -6,7 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "tests/fake/fake.h"
+#include "platform/fake/fake.h"
 #include "shell/window.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/scene/gl_recorder.h"

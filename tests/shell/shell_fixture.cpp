@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tests/fake/fake.h"
+#include "platform/fake/fake.h"
 #include "shell/options.h"
 #include "shell/window.h"
 #include "tests/shell/stub_scene.h"

@@ -3,7 +3,7 @@
 
 #include "tests/shell/stub_scene.h"
 
-#include "tests/fake/fake.h"
+#include "platform/fake/fake.h"
 #include "scene/scene.h"
 
 static int setupResult = 1;

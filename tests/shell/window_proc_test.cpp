@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fake/fake.h"
+#include "platform/fake/fake.h"
 #include "platform/keys.h"
 #include "shell/window.h"
 #include "tests/shell/shell_fixture.h"

@@ -1,5 +1,5 @@
 // frame_gate.cpp -- the test build's pace (in place of
-// platform/web/web_pace.cpp): frames follow the page's animation frames as
+// platform/web/pace.cpp): frames follow the page's animation frames as
 // in the shipped build, and besides, the page learns how many frames were
 // shown and which OpenGL errors the renderer and WebGL reported after each;
 // with ?frame=N in the page's address the program holds after frame N is
@@ -10,7 +10,7 @@
 
 #include <GL/gl.h>
 
-#include "platform/web/web_port.h"
+#include "platform/web/port.h"
 
 extern "C" GLenum emscripten_glGetError();
 

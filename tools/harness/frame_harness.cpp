@@ -9,7 +9,7 @@
 
 #include <GL/gl.h>
 
-#include "tests/fake/fake.h"
+#include "platform/fake/fake.h"
 #include "platform/keys.h"
 #include "scene/scene.h"
 #include "shell/window.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/sdl/sdl_port.h"
+#include "platform/sdl/port.h"
 
 // X11 headers last: their macros (None, Bool, Status) would break gtest.
 #include <GL/glx.h>
@@ -139,7 +139,7 @@ class SdlPort : public ::testing::Test {
         UnregisterClassA(kClass, GetModuleHandleA(nullptr));
     }
 
-    SDL_Window* Sdl() const { return reinterpret_cast<PlatformWindow*>(window)->sdl; }
+    SDL_Window* Sdl() const { return port.sdl; }
 
     // Takes every message already waiting, so a test sees only its own.
     void Drain() {
@@ -328,17 +328,19 @@ TEST_F(SdlPort, EventsBecomeMessages) {
              SDL_PushEvent(&quit);
          },
          WM_CLOSE, 0, 0},
-        {"escape", [&] { PushKey(SDL_KEYDOWN, SDLK_ESCAPE); }, WM_KEYDOWN, VK_ESCAPE, 1},
+        {"escape", [&] { PushKey(SDL_KEYDOWN, SDLK_ESCAPE); }, WM_KEYDOWN, VK_ESCAPE,
+         (LPARAM)1 | (LPARAM)0x01 << 16},
         {"z", [&] { PushKey(SDL_KEYDOWN, SDLK_z, KMOD_SHIFT); }, WM_KEYDOWN, 'Z', -1},
         {"digit", [&] { PushKey(SDL_KEYDOWN, SDLK_7); }, WM_KEYDOWN, '7', -1},
-        {"left", [&] { PushKey(SDL_KEYDOWN, SDLK_LEFT); }, WM_KEYDOWN, VK_LEFT, -1},
+        {"left", [&] { PushKey(SDL_KEYDOWN, SDLK_LEFT); }, WM_KEYDOWN, VK_LEFT,
+         (LPARAM)1 | (LPARAM)0x4B << 16 | (LPARAM)1 << 24}, // an extended key
         {"function key", [&] { PushKey(SDL_KEYDOWN, SDLK_F7); }, WM_KEYDOWN, VK_F7, -1},
         {"unnamed key", [&] { PushKey(SDL_KEYDOWN, SDLK_PRINTSCREEN); }, WM_KEYDOWN, kSdlUnnamedKey,
          -1},
         {"release", [&] { PushKey(SDL_KEYUP, SDLK_a); }, WM_KEYUP, 'A',
-         (LPARAM)1 | (LPARAM)1 << 30 | (LPARAM)1 << 31},
+         (LPARAM)1 | (LPARAM)0x1E << 16 | (LPARAM)1 << 30 | (LPARAM)1 << 31},
         {"alt+f4", [&] { PushKey(SDL_KEYDOWN, SDLK_F4, KMOD_LALT); }, WM_SYSKEYDOWN, VK_F4,
-         (LPARAM)1 | (LPARAM)1 << 29},
+         (LPARAM)1 | (LPARAM)0x3E << 16 | (LPARAM)1 << 29},
     };
     Drain();
     for (const auto& c : cases) {
@@ -450,9 +452,9 @@ TEST_F(SdlPort, FullQueueKeepsEveryMessageAndTheNewestSize) {
     }
     MSG message = {};
     EXPECT_FALSE(PeekMessageA(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE));
-    SdlPostMessage(MessageRecord(window, WM_SIZE, 0, MAKELPARAM(10, 10)));
-    SdlPostMessage(MessageRecord(window, WM_ACTIVATE, WA_ACTIVE, 0));
-    SdlPostMessage(MessageRecord(window, WM_SIZE, 0, MAKELPARAM(20, 20)));
+    QueueSize(window, MAKELPARAM(10, 10));
+    QueuePost(MessageRecord(window, WM_ACTIVATE, WA_ACTIVE, 0));
+    QueueSize(window, MAKELPARAM(20, 20));
 
     int keys = 0, sizes = 0, activations = 0;
     while (PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {
@@ -540,8 +542,7 @@ TEST(SdlPortRequest, TheRequestShapesTheOneNativeWindow) {
         HWND window = CreateWindowExA(0, kClass, "Veltmoor", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
                                       nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
-        PlatformWindow* record = reinterpret_cast<PlatformWindow*>(window);
-        EXPECT_EQ(record->sdl, nullptr) << "a native window before the pixel format";
+        EXPECT_EQ(port.sdl, nullptr) << "a native window before the pixel format";
         EXPECT_FALSE(ShowWindow(window, SW_SHOW)) << "nothing to show yet";
         EXPECT_TRUE(SetWindowTextA(window, "Title")) << "the title waits for the window";
 
@@ -550,21 +551,21 @@ TEST(SdlPortRequest, TheRequestShapesTheOneNativeWindow) {
         request.cStencilBits = 8; // SDL's own default is none
         if (choose) {
             ASSERT_EQ(ChoosePixelFormat(device, &request), 1);
-            ASSERT_NE(record->sdl, nullptr);
+            ASSERT_NE(port.sdl, nullptr);
         }
-        SDL_Window* chosen = record->sdl;
+        SDL_Window* chosen = port.sdl;
         PIXELFORMATDESCRIPTOR other = ShellRequest();
         if (choose) {
             // Later choices answer from the window there is: no second one.
             EXPECT_EQ(ChoosePixelFormat(device, &other), 1);
-            EXPECT_EQ(record->sdl, chosen);
+            EXPECT_EQ(port.sdl, chosen);
         }
         ASSERT_TRUE(SetPixelFormat(device, 1, &request));
         if (choose) {
-            EXPECT_EQ(record->sdl, chosen) << "setting the format made another window";
+            EXPECT_EQ(port.sdl, chosen) << "setting the format made another window";
         }
-        EXPECT_EQ(VisualOf(record->sdl).stencil, 8);
-        EXPECT_STREQ(SDL_GetWindowTitle(record->sdl), "Title");
+        EXPECT_EQ(VisualOf(port.sdl).stencil, 8);
+        EXPECT_STREQ(SDL_GetWindowTitle(port.sdl), "Title");
         HGLRC context = wglCreateContext(device);
         EXPECT_NE(context, nullptr);
         wglDeleteContext(context);

@@ -1,23 +1,25 @@
-// platform_sdl.cpp -- the SDL port: module handle, window class and the
-// window itself, message boxes and the high-resolution counter.
+// window.cpp -- the SDL port: window class and the window itself, message
+// boxes and the high-resolution counter.
 //
 // The class owns SDL's video subsystem: registering it starts SDL video,
 // unregistering it unloads OpenGL and shuts SDL down. There is at most one
 // class and one window.
 //
-// Models of Win32: class registration and its refusal of a second class;
-// CreateWindowExA sending WM_SIZE before it returns; ShowWindow sending
-// WM_ACTIVATE and returning the earlier visibility; DestroyWindow sending
+// Models of Win32 (the records themselves are platform/queue/'s): the class
+// and window calls; ShowWindow sending WM_ACTIVATE and returning the earlier
+// visibility; DestroyWindow sending
 // WM_DESTROY; SetWindowTextA (the window system is handed the newest title
 // at most once a frame, so the title it shows may be up to a frame old);
 // MessageBoxA returning IDOK only once the box
-// is dismissed; the high-resolution counter. Does not model: more than one
-// class or window; the creation messages other than WM_SIZE (WM_NCCREATE,
+// is dismissed; the high-resolution counter. Differs: CreateWindowExA sends
+// WM_SIZE before it returns, where Windows sends it from the first
+// ShowWindow. Does not model: more than one class or window; the creation
+// messages other than WM_SIZE (WM_NCCREATE,
 // WM_CREATE, WM_MOVE, WM_SHOWWINDOW); a window frame (AdjustWindowRectEx
-// adds none, the window manager draws it); real icons and cursors (named
-// placeholders, but for the program's own icon, resource 1 of its module,
-// which is built in and shown by a window of a class that has it); message
-// boxes with other buttons or results than OK.
+// adds none, the window manager draws it); real icons and cursors (but the
+// program's own icon, resource 1 of its module, which is built in and shown
+// by a window of a class that has it); message boxes with other buttons or
+// results than OK.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -32,36 +34,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl/sdl_port.h"
-
-static char moduleObject;  // its address is the program's module handle
-static char iconObject[2]; // the predefined icons; SDL shows its own
-static char cursorObject;  // the predefined arrow, SDL's default cursor
-
-HINSTANCE GetModuleHandleA(const char* moduleName) {
-    return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&moduleObject);
-}
-
-// The system's two predefined icons, and the program's own icon (resource 1
-// of its module).
-HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
-    if (module) {
-        return module == GetModuleHandleA(nullptr) && iconName == MAKEINTRESOURCEA(1)
-                   ? SdlProgramIcon()
-                   : nullptr;
-    }
-    if (iconName != IDI_APPLICATION && iconName != IDI_WINLOGO) {
-        return nullptr;
-    }
-    return reinterpret_cast<HICON>(&iconObject[iconName == IDI_APPLICATION ? 0 : 1]);
-}
-
-HCURSOR LoadCursorA(HINSTANCE module, LPCSTR cursorName) {
-    if (module || cursorName != IDC_ARROW) {
-        return nullptr;
-    }
-    return reinterpret_cast<HCURSOR>(&cursorObject);
-}
+#include "platform/sdl/port.h"
 
 // True when SDL picked a driver that shows nothing although the user did not
 // ask for one: SDL falls back to these when no display is reachable.
@@ -124,9 +97,7 @@ static bool DisplayReachable() {
 // after saying so first on standard error when neither X11 nor Wayland is
 // there (SDL and the display libraries may add lines of their own).
 WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
-    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc ||
-        sdlPort.className[0] ||
-        std::strlen(windowClass->lpszClassName) >= sizeof sdlPort.className) {
+    if (!ClassAcceptable(windowClass)) {
         return 0;
     }
     if (!DisplayReachable()) {
@@ -150,24 +121,17 @@ WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 0;
     }
-    std::strcpy(sdlPort.className, windowClass->lpszClassName);
-    sdlPort.classProcedure = windowClass->lpfnWndProc;
-    sdlPort.classInstance = windowClass->hInstance;
-    sdlPort.classIcon = windowClass->hIcon;
+    RecordClass(windowClass);
+    QueueSetLimits(kSdlPostedSize, kSdlInputSize);
     return 1;
 }
 
 // Forgets the class and shuts SDL down; FALSE for an unknown class or while
 // its window still exists.
 BOOL UnregisterClassA(const char* name, HINSTANCE instance) {
-    if (!name || !sdlPort.className[0] || std::strcmp(name, sdlPort.className) != 0 ||
-        instance != sdlPort.classInstance || sdlPort.windowLive) {
+    if (!ForgetClass(name, instance)) {
         return FALSE;
     }
-    sdlPort.className[0] = '\0';
-    sdlPort.classProcedure = nullptr;
-    sdlPort.classInstance = nullptr;
-    sdlPort.classIcon = nullptr;
     SdlUnloadGl();
     SDL_Quit();
     return TRUE;
@@ -186,24 +150,15 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
 // its buffers, when it makes the window.
 HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int x, int y, int width,
                      int height, HWND, HMENU, HINSTANCE, LPVOID) {
-    if (!name || !sdlPort.className[0] || std::strcmp(name, sdlPort.className) != 0 ||
-        sdlPort.windowLive || !(style & WS_OVERLAPPEDWINDOW)) {
+    HWND__* window = RecordWindow(name, title, style, x, y, width, height);
+    if (!window) {
         return nullptr;
     }
-    PlatformWindow& window = sdlPort.window;
-    window = PlatformWindow{};
-    std::snprintf(window.title, sizeof window.title, "%s", title ? title : "");
-    window.x = x;
-    window.y = y;
-    window.width = width;
-    window.height = height;
-    window.style = (LONG)style;
-    window.procedure = sdlPort.classProcedure;
-    window.device = PlatformDevice{&window, 0};
-    sdlPort.windowLive = true;
+    port.sdl = nullptr;
+    port.titlePending = port.titleApplied = false;
     SDL_DisableScreenSaver();
-    SdlSend(&window, WM_SIZE, 0, SdlPackSize(width, height));
-    return &window;
+    SendToWindow(window, WM_SIZE, 0, PackSize(width, height));
+    return window;
 }
 
 // SW_SHOW maps the window, sends WM_ACTIVATE and queues WM_SIZE with the
@@ -212,66 +167,65 @@ HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int x, int y
 // a high-DPI screen are more than the client size start-up asked for.
 // SW_HIDE unmaps it. Returns whether the window was visible before.
 BOOL ShowWindow(HWND handle, int showCommand) {
-    PlatformWindow* target = SdlWindowOf(handle);
-    if (!target || !target->sdl) {
+    HWND__* target = WindowOf(handle);
+    if (!target || !port.sdl) {
         return FALSE;
     }
-    BOOL wasVisible = (SDL_GetWindowFlags(target->sdl) & SDL_WINDOW_SHOWN) ? TRUE : FALSE;
+    BOOL wasVisible = (SDL_GetWindowFlags(port.sdl) & SDL_WINDOW_SHOWN) ? TRUE : FALSE;
     if (showCommand == SW_HIDE) {
-        SDL_HideWindow(target->sdl);
+        SDL_HideWindow(port.sdl);
         return wasVisible;
     }
-    SDL_ShowWindow(target->sdl);
-    SdlSend(target, WM_ACTIVATE, SdlActivateParam(target->sdl, WA_ACTIVE), 0);
-    SdlPostMessage(MessageRecord(target, WM_SIZE, 0, SdlSizeParam(target->sdl)));
+    SDL_ShowWindow(port.sdl);
+    SendToWindow(target, WM_ACTIVATE, SdlActivateParam(port.sdl, WA_ACTIVE), 0);
+    QueueSize(target, SdlSizeParam(port.sdl));
     return wasVisible;
 }
 
 BOOL SetForegroundWindow(HWND handle) {
-    PlatformWindow* target = SdlWindowOf(handle);
-    if (!target || !target->sdl) {
+    HWND__* target = WindowOf(handle);
+    if (!target || !port.sdl) {
         return FALSE;
     }
-    SDL_RaiseWindow(target->sdl);
+    SDL_RaiseWindow(port.sdl);
     return TRUE;
 }
 
 // Gives the window the keyboard; returns the window that had it, or null.
 HWND SetFocus(HWND handle) {
-    PlatformWindow* target = SdlWindowOf(handle);
-    if (!target || !target->sdl) {
+    HWND__* target = WindowOf(handle);
+    if (!target || !port.sdl) {
         return nullptr;
     }
-    HWND previous = SDL_GetKeyboardFocus() == target->sdl ? handle : nullptr;
-    SDL_SetWindowInputFocus(target->sdl);
+    HWND previous = SDL_GetKeyboardFocus() == port.sdl ? handle : nullptr;
+    SDL_SetWindowInputFocus(port.sdl);
     return previous;
 }
 
 // The window while SDL gives it the keyboard, else null (another program's
 // window has it).
 HWND GetFocus() {
-    PlatformWindow* target = SdlOnlyWindow();
-    return target && target->sdl && SDL_GetKeyboardFocus() == target->sdl ? target : nullptr;
+    HWND__* target = OnlyWindow();
+    return target && port.sdl && SDL_GetKeyboardFocus() == port.sdl ? target : nullptr;
 }
 
 // Sends WM_ACTIVATE (inactive) while it has the keyboard, then WM_DESTROY;
 // destroys the window and lets the screen saver run.
 BOOL DestroyWindow(HWND handle) {
-    PlatformWindow* target = SdlWindowOf(handle);
+    HWND__* target = WindowOf(handle);
     if (!target) {
         return FALSE;
     }
     // The window that has the keyboard is deactivated as it goes.
-    if (target->sdl && (SDL_GetWindowFlags(target->sdl) & SDL_WINDOW_INPUT_FOCUS)) {
-        SdlSend(target, WM_ACTIVATE, SdlActivateParam(target->sdl, WA_INACTIVE), 0);
+    if (port.sdl && (SDL_GetWindowFlags(port.sdl) & SDL_WINDOW_INPUT_FOCUS)) {
+        SendToWindow(target, WM_ACTIVATE, SdlActivateParam(port.sdl, WA_INACTIVE), 0);
     }
-    SdlSend(target, WM_DESTROY, 0, 0);
-    SdlForgetMessages(handle);
-    if (target->sdl) {
-        SDL_DestroyWindow(target->sdl);
+    SendToWindow(target, WM_DESTROY, 0, 0);
+    if (port.sdl) {
+        SDL_DestroyWindow(port.sdl);
+        port.sdl = nullptr;
     }
-    *target = PlatformWindow{};
-    sdlPort.windowLive = false;
+    ForgetWindow(target);
     SDL_EnableScreenSaver();
     return TRUE;
 }
@@ -279,13 +233,13 @@ BOOL DestroyWindow(HWND handle) {
 // Before the native window exists, the title waits in the record; after, it
 // is handed over now or within a frame (SdlFlushTitle).
 BOOL SetWindowTextA(HWND handle, const char* text) {
-    PlatformWindow* target = SdlWindowOf(handle);
+    HWND__* target = WindowOf(handle);
     if (!target || !text) {
         return FALSE;
     }
-    std::snprintf(target->title, sizeof target->title, "%s", text);
-    if (target->sdl) {
-        target->titlePending = true;
+    RecordTitle(target, text);
+    if (port.sdl) {
+        port.titlePending = true;
         SdlFlushTitle(target);
     }
     return TRUE;
@@ -296,7 +250,7 @@ BOOL SetWindowTextA(HWND handle, const char* text) {
 // user's dismissal: the handler ends the box's process, SDL's wait returns,
 // and the run goes on to the exit code it would have had. Boxes that come
 // after such a signal are only written to standard error. The box's process
-// also dies with ours, whatever ends us. The box's state is in sdlPort.
+// also dies with ours, whatever ends us. The box's state is in port.
 //
 // Only the processes forked for the box are ended, never another child
 // (one the program inherited, say): each writes its own process id into a
@@ -309,18 +263,18 @@ BOOL SetWindowTextA(HWND handle, const char* text) {
 // process per box, more on some paths; each writes its id. Async-signal-safe
 // calls only.
 static void TakeBoxProcessIds() {
-    if (sdlPort.boxIds[0] < 0 || !sdlPort.boxForking) {
+    if (port.boxIds[0] < 0 || !port.boxForking) {
         return;
     }
-    if (sdlPort.boxProcessCount == 0) {
-        pollfd ready = {sdlPort.boxIds[0], POLLIN, 0};
+    if (port.boxProcessCount == 0) {
+        pollfd ready = {port.boxIds[0], POLLIN, 0};
         while (poll(&ready, 1, 1000) < 0 && errno == EINTR) {
         }
     }
     pid_t id = 0;
-    while (sdlPort.boxProcessCount < kSdlMostBoxProcesses &&
-           read(sdlPort.boxIds[0], &id, sizeof id) == sizeof id) {
-        sdlPort.boxProcesses[sdlPort.boxProcessCount++] = id;
+    while (port.boxProcessCount < kSdlMostBoxProcesses &&
+           read(port.boxIds[0], &id, sizeof id) == sizeof id) {
+        port.boxProcesses[port.boxProcessCount++] = id;
     }
 }
 
@@ -328,12 +282,12 @@ static void TakeBoxProcessIds() {
 // id cannot belong to anything else. Async-signal-safe calls only.
 static void EndBoxProcesses() {
     TakeBoxProcessIds();
-    for (int i = 0; i < sdlPort.boxProcessCount; ++i) {
+    for (int i = 0; i < port.boxProcessCount; ++i) {
         siginfo_t state = {};
-        if (waitid(P_PID, static_cast<id_t>(sdlPort.boxProcesses[i]), &state,
+        if (waitid(P_PID, static_cast<id_t>(port.boxProcesses[i]), &state,
                    WEXITED | WNOHANG | WNOWAIT) == 0 &&
             state.si_pid == 0) {
-            kill(sdlPort.boxProcesses[i], SIGKILL);
+            kill(port.boxProcesses[i], SIGKILL);
         }
     }
 }
@@ -341,8 +295,8 @@ static void EndBoxProcesses() {
 // SIGINT and SIGTERM while a box is up.
 static void DismissBox(int) {
     int savedErrno = errno;
-    sdlPort.endRequested = 1;
-    if (sdlPort.boxUp) {
+    port.endRequested = 1;
+    if (port.boxUp) {
         EndBoxProcesses();
     }
     errno = savedErrno;
@@ -350,8 +304,8 @@ static void DismissBox(int) {
 
 // Runs in us before every fork: notes that a box process may be coming.
 static void BoxForkBegins() {
-    if (sdlPort.boxUp) {
-        sdlPort.boxForking = 1;
+    if (port.boxUp) {
+        port.boxForking = 1;
     }
 }
 
@@ -360,24 +314,24 @@ static void BoxForkBegins() {
 // sent to the whole group, dies with us, and does not start at all once a
 // signal has asked us to end.
 static void BoxProcessStarts() {
-    if (!sdlPort.boxUp) {
+    if (!port.boxUp) {
         return;
     }
-    if (sdlPort.boxIds[1] >= 0) {
+    if (port.boxIds[1] >= 0) {
         const pid_t self = getpid();
-        ssize_t written = write(sdlPort.boxIds[1], &self, sizeof self);
+        ssize_t written = write(port.boxIds[1], &self, sizeof self);
         (void)written; // without it the handler cannot end this box: it waits for it
-        close(sdlPort.boxIds[1]);
-        sdlPort.boxIds[1] = -1;
+        close(port.boxIds[1]);
+        port.boxIds[1] = -1;
     }
-    if (sdlPort.boxIds[0] >= 0) {
-        close(sdlPort.boxIds[0]);
-        sdlPort.boxIds[0] = -1;
+    if (port.boxIds[0] >= 0) {
+        close(port.boxIds[0]);
+        port.boxIds[0] = -1;
     }
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (sdlPort.endRequested || getppid() != sdlPort.boxOwner) {
+    if (port.endRequested || getppid() != port.boxOwner) {
         _exit(1);
     }
 }
@@ -388,25 +342,25 @@ static void BoxProcessStarts() {
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     std::fflush(stderr);
-    if (sdlPort.endRequested || !DisplayReachable()) {
+    if (port.endRequested || !DisplayReachable()) {
         return IDOK;
     }
-    if (!sdlPort.boxHandlerInstalled) {
-        sdlPort.boxHandlerInstalled = pthread_atfork(BoxForkBegins, nullptr, BoxProcessStarts) == 0;
+    if (!port.boxHandlerInstalled) {
+        port.boxHandlerInstalled = pthread_atfork(BoxForkBegins, nullptr, BoxProcessStarts) == 0;
     }
-    sdlPort.boxOwner = getpid();
+    port.boxOwner = getpid();
     // Before the box: the ids come through it. Neither end outlives an exec.
-    if (pipe2(sdlPort.boxIds, O_CLOEXEC) == 0) {
-        fcntl(sdlPort.boxIds[0], F_SETFL, O_NONBLOCK);
+    if (pipe2(port.boxIds, O_CLOEXEC) == 0) {
+        fcntl(port.boxIds[0], F_SETFL, O_NONBLOCK);
     } else {
-        sdlPort.boxIds[0] = sdlPort.boxIds[1] = -1;
+        port.boxIds[0] = port.boxIds[1] = -1;
     }
-    sdlPort.boxProcessCount = 0;
-    sdlPort.boxForking = 0;
+    port.boxProcessCount = 0;
+    port.boxForking = 0;
 
     Uint32 flags =
         (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
-    PlatformWindow* parent = SdlWindowOf(owner);
+    HWND__* parent = WindowOf(owner);
     // SDL's own handlers would only queue a quit event that no one reads here.
     struct sigaction dismiss = {};
     dismiss.sa_handler = DismissBox;
@@ -417,14 +371,14 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     struct sigaction interrupt, terminate;
     sigaction(SIGINT, &dismiss, &interrupt);
     sigaction(SIGTERM, &dismiss, &terminate);
-    sdlPort.boxUp = 1;
+    port.boxUp = 1;
     SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "",
-                             parent ? parent->sdl : nullptr);
-    sdlPort.boxUp = 0;
+                             parent ? port.sdl : nullptr);
+    port.boxUp = 0;
     sigaction(SIGINT, &interrupt, nullptr);
     sigaction(SIGTERM, &terminate, nullptr);
     // Warning: only now, with no handler left to read them, do the ends go.
-    for (int& end : sdlPort.boxIds) {
+    for (int& end : port.boxIds) {
         if (end >= 0) {
             close(end);
             end = -1;

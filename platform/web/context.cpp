@@ -1,4 +1,4 @@
-// web_context.cpp -- the web port's device context, pixel format and
+// context.cpp -- the web port's device context, pixel format and
 // rendering context, and the buffer swap.
 //
 // Models of Win32 and WGL: one device context per window; one pixel format,
@@ -18,23 +18,19 @@
 
 #include <GL/gl.h>
 
-#include "platform/web/web_port.h"
+#include "platform/web/port.h"
 #include "renderer/renderer.h"
 
 // WebGL's own glGetIntegerv, below the renderer's.
 extern "C" void emscripten_glGetIntegerv(GLenum name, GLint* value);
 
 HDC GetDC(HWND handle) {
-    HWND__* window = WebWindowOf(handle);
+    HWND__* window = WindowOf(handle);
     return window ? &window->device : nullptr;
 }
 
-static HWND__* WindowOfDevice(HDC device) {
-    return web.windowLive && device == &web.window.device ? &web.window : nullptr;
-}
-
 int ReleaseDC(HWND handle, HDC device) {
-    HWND__* window = WebWindowOf(handle);
+    HWND__* window = WindowOf(handle);
     return window && device == &window->device ? 1 : 0;
 }
 
@@ -47,26 +43,23 @@ static bool CanMeet(const PIXELFORMATDESCRIPTOR* request) {
            (request->cColorBits == 16 || request->cColorBits == 24 || request->cColorBits == 32);
 }
 
-// The buffers of the request, kept for the contexts made on the device.
-static PIXELFORMATDESCRIPTOR chosen;
-
 int ChoosePixelFormat(HDC device, const PIXELFORMATDESCRIPTOR* request) {
-    return WindowOfDevice(device) && CanMeet(request) ? 1 : 0;
+    return DeviceWindow(device) && CanMeet(request) ? 1 : 0;
 }
 
 // Fixes the device's format, once.
 BOOL SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request) {
-    HWND__* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     if (!window || window->device.format != 0 || format != 1 || !CanMeet(request)) {
         return FALSE;
     }
-    chosen = *request;
+    port.request = *request;
     window->device.format = format;
     return TRUE;
 }
 
 int GetPixelFormat(HDC device) {
-    HWND__* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     return window ? window->device.format : 0;
 }
 
@@ -78,7 +71,7 @@ static BYTE Bits(GLenum name) {
 }
 
 int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTOR* description) {
-    if (!WindowOfDevice(device)) {
+    if (!DeviceWindow(device)) {
         return 0;
     }
     if (!description) {
@@ -93,13 +86,13 @@ int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTO
     got.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
     got.iPixelType = PFD_TYPE_RGBA;
     got.iLayerType = PFD_MAIN_PLANE;
-    bool current = web.context && emscripten_webgl_get_current_context() == web.context;
+    bool current = port.context && emscripten_webgl_get_current_context() == port.context;
     got.cRedBits = current ? Bits(GL_RED_BITS) : 8;
     got.cGreenBits = current ? Bits(GL_GREEN_BITS) : 8;
     got.cBlueBits = current ? Bits(GL_BLUE_BITS) : 8;
-    got.cAlphaBits = current ? Bits(GL_ALPHA_BITS) : (chosen.cAlphaBits ? 8 : 0);
-    got.cDepthBits = current ? Bits(GL_DEPTH_BITS) : (chosen.cDepthBits ? 24 : 0);
-    got.cStencilBits = current ? Bits(GL_STENCIL_BITS) : (chosen.cStencilBits ? 8 : 0);
+    got.cAlphaBits = current ? Bits(GL_ALPHA_BITS) : (port.request.cAlphaBits ? 8 : 0);
+    got.cDepthBits = current ? Bits(GL_DEPTH_BITS) : (port.request.cDepthBits ? 24 : 0);
+    got.cStencilBits = current ? Bits(GL_STENCIL_BITS) : (port.request.cStencilBits ? 8 : 0);
     got.cColorBits = (BYTE)(got.cRedBits + got.cGreenBits + got.cBlueBits);
     *description = got;
     return 1;
@@ -108,38 +101,38 @@ int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTO
 // Shows the frame: the page composes the canvas once the program hands it
 // control, which it does here until the next animation frame.
 BOOL SwapBuffers(HDC device) {
-    if (!WindowOfDevice(device) || !web.context) {
+    if (!DeviceWindow(device) || !port.context) {
         return FALSE;
     }
     RendererFlush();
     WebFrameDone();
-    web.yieldedSinceLastPeek = true;
+    port.yieldedSinceLastPeek = true;
     return TRUE;
 }
 
 // A WebGL 2 context on the canvas; null when the page gives none. The
 // context current before stays current. The port holds one context.
 HGLRC wglCreateContext(HDC device) {
-    HWND__* window = WindowOfDevice(device);
-    if (!window || window->device.format == 0 || web.context) {
+    HWND__* window = DeviceWindow(device);
+    if (!window || window->device.format == 0 || port.context) {
         return nullptr;
     }
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
-    attributes.alpha = chosen.cAlphaBits > 0;
-    attributes.depth = chosen.cDepthBits > 0;
-    attributes.stencil = chosen.cStencilBits > 0;
+    attributes.alpha = port.request.cAlphaBits > 0;
+    attributes.depth = port.request.cDepthBits > 0;
+    attributes.stencil = port.request.cStencilBits > 0;
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    web.context = emscripten_webgl_create_context("#canvas", &attributes);
-    if (web.context <= 0) {
-        web.context = 0;
+    port.context = emscripten_webgl_create_context("#canvas", &attributes);
+    if (port.context <= 0) {
+        port.context = 0;
         return nullptr;
     }
-    return reinterpret_cast<HGLRC>(web.context);
+    return reinterpret_cast<HGLRC>(port.context);
 }
 
 // With no context, leaves none current (the device is then not looked at).
@@ -147,21 +140,21 @@ BOOL wglMakeCurrent(HDC device, HGLRC context) {
     if (!context) {
         return emscripten_webgl_make_context_current(0) == EMSCRIPTEN_RESULT_SUCCESS ? TRUE : FALSE;
     }
-    if (!WindowOfDevice(device) || reinterpret_cast<HGLRC>(web.context) != context) {
+    if (!DeviceWindow(device) || reinterpret_cast<HGLRC>(port.context) != context) {
         return FALSE;
     }
-    return emscripten_webgl_make_context_current(web.context) == EMSCRIPTEN_RESULT_SUCCESS ? TRUE
-                                                                                           : FALSE;
+    return emscripten_webgl_make_context_current(port.context) == EMSCRIPTEN_RESULT_SUCCESS ? TRUE
+                                                                                            : FALSE;
 }
 
 // Deleting the current context leaves none current; the canvas keeps what
 // it shows.
 BOOL wglDeleteContext(HGLRC context) {
-    if (!context || reinterpret_cast<HGLRC>(web.context) != context) {
+    if (!context || reinterpret_cast<HGLRC>(port.context) != context) {
         return FALSE;
     }
-    emscripten_webgl_destroy_context(web.context);
-    web.context = 0;
+    emscripten_webgl_destroy_context(port.context);
+    port.context = 0;
     return TRUE;
 }
 

@@ -1,4 +1,4 @@
-// sdl_keys.cpp -- the SDL port's virtual-key codes and key-state poll.
+// keys.cpp -- the SDL port's virtual-key codes and key-state poll.
 //
 // Letters and digits are named by the character their key types on the
 // user's layout (SDL's keycode), so 'Z' is the key that types Z; where the
@@ -15,7 +15,7 @@
 #include <cstddef>
 
 #include "platform/keys.h"
-#include "platform/sdl/sdl_port.h"
+#include "platform/sdl/port.h"
 
 // The keys with codes of their own, both ways.
 static const struct {

@@ -1,10 +1,10 @@
-// web_pace.cpp -- the web port's pace: after each frame the program waits
+// pace.cpp -- the web port's pace: after each frame the program waits
 // for the page's next animation frame, or, while the page is hidden and has
 // none, for one turn of the page's event loop.
 
 #include <emscripten.h>
 
-#include "platform/web/web_port.h"
+#include "platform/web/port.h"
 
 EM_ASYNC_JS(void, WebWaitForFrame, (), { await Module.veltmoorNextFrame(); });
 

@@ -1,4 +1,4 @@
-// sdl_context.cpp -- the SDL port's device context, pixel format and
+// context.cpp -- the SDL port's device context, pixel format and
 // rendering context, and the buffer swap.
 //
 // SDL on X11 fixes a window's visual, and so its buffers, when the native
@@ -22,21 +22,15 @@
 
 #include <cstring>
 
-#include "platform/sdl/sdl_port.h"
+#include "platform/sdl/port.h"
 
 HDC GetDC(HWND handle) {
-    PlatformWindow* window = SdlWindowOf(handle);
+    HWND__* window = WindowOf(handle);
     return window ? &window->device : nullptr;
 }
 
-// The window record of a device handle, or null when it is not a live one.
-static PlatformWindow* WindowOfDevice(HDC device) {
-    PlatformWindow* window = SdlOnlyWindow();
-    return window && device == &window->device ? window : nullptr;
-}
-
 int ReleaseDC(HWND handle, HDC device) {
-    PlatformWindow* window = SdlWindowOf(handle);
+    HWND__* window = WindowOf(handle);
     return window && device == &window->device ? 1 : 0;
 }
 
@@ -92,11 +86,11 @@ static void SetGlAttributes(const PIXELFORMATDESCRIPTOR* request) {
 // Makes the window's native window with the buffers of the request; false
 // when OpenGL does not load (on X11 the server must have GLX) or the display
 // has no matching visual (X11) or EGL configuration (Wayland).
-static bool MakeGlWindow(PlatformWindow* window, const PIXELFORMATDESCRIPTOR* request) {
-    if (!sdlPort.glLoaded && SDL_GL_LoadLibrary(nullptr) != 0) {
+static bool MakeGlWindow(HWND__* window, const PIXELFORMATDESCRIPTOR* request) {
+    if (!port.glLoaded && SDL_GL_LoadLibrary(nullptr) != 0) {
         return false;
     }
-    sdlPort.glLoaded = true;
+    port.glLoaded = true;
     SetGlAttributes(request);
     return SdlMakeNativeWindow(window);
 }
@@ -106,21 +100,21 @@ static bool MakeGlWindow(PlatformWindow* window, const PIXELFORMATDESCRIPTOR* re
 // it; once the window exists, every request the port can meet gets that
 // format. 0 when the request cannot be met or the display has no such format.
 int ChoosePixelFormat(HDC device, const PIXELFORMATDESCRIPTOR* request) {
-    PlatformWindow* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     if (!window || !CanMeet(request)) {
         return 0;
     }
-    return window->sdl || MakeGlWindow(window, request) ? 1 : 0;
+    return port.sdl || MakeGlWindow(window, request) ? 1 : 0;
 }
 
 // Fixes the device's format, once. Without a choice before it, the native
 // window is made here, from this request.
 BOOL SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request) {
-    PlatformWindow* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     if (!window || window->device.format != 0 || format != 1 || !CanMeet(request)) {
         return FALSE;
     }
-    if (!window->sdl && !MakeGlWindow(window, request)) {
+    if (!port.sdl && !MakeGlWindow(window, request)) {
         return FALSE;
     }
     window->device.format = format;
@@ -128,14 +122,14 @@ BOOL SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request
 }
 
 int GetPixelFormat(HDC device) {
-    PlatformWindow* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     return window ? window->device.format : 0;
 }
 
 // The one format, as the current context has it (SDL asks the driver);
 // without a current context only the request's flags and type are known.
 int DescribePixelFormat(HDC device, int format, UINT bytes, PIXELFORMATDESCRIPTOR* description) {
-    PlatformWindow* window = WindowOfDevice(device);
+    HWND__* window = DeviceWindow(device);
     if (!window || format != 1 || !description || bytes < sizeof(PIXELFORMATDESCRIPTOR)) {
         return 0;
     }
@@ -203,11 +197,11 @@ PROC wglGetProcAddress(LPCSTR name) {
 
 // SDL swaps the window's buffers whether or not its context is current.
 BOOL SwapBuffers(HDC device) {
-    PlatformWindow* window = WindowOfDevice(device);
-    if (!window || !window->sdl) {
+    HWND__* window = DeviceWindow(device);
+    if (!window || !port.sdl) {
         return FALSE;
     }
-    SDL_GL_SwapWindow(window->sdl);
+    SDL_GL_SwapWindow(port.sdl);
     SdlFlushTitle(window);
     return TRUE;
 }
@@ -215,13 +209,13 @@ BOOL SwapBuffers(HDC device) {
 // A new context on the device's window; the context current before (if any)
 // stays current, as SDL would otherwise make the new one current.
 HGLRC wglCreateContext(HDC device) {
-    PlatformWindow* window = WindowOfDevice(device);
-    if (!window || !window->sdl || window->device.format == 0) {
+    HWND__* window = DeviceWindow(device);
+    if (!window || !port.sdl || window->device.format == 0) {
         return nullptr;
     }
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
-    SDL_GLContext context = SDL_GL_CreateContext(window->sdl);
+    SDL_GLContext context = SDL_GL_CreateContext(port.sdl);
     if (!context) {
         return nullptr;
     }
@@ -234,12 +228,12 @@ BOOL wglMakeCurrent(HDC device, HGLRC context) {
     if (!context) {
         return SDL_GL_MakeCurrent(nullptr, nullptr) == 0 ? TRUE : FALSE;
     }
-    PlatformWindow* window = WindowOfDevice(device);
-    if (!window || !window->sdl) {
+    HWND__* window = DeviceWindow(device);
+    if (!window || !port.sdl) {
         return FALSE;
     }
-    return SDL_GL_MakeCurrent(window->sdl, reinterpret_cast<SDL_GLContext>(context)) == 0 ? TRUE
-                                                                                          : FALSE;
+    return SDL_GL_MakeCurrent(port.sdl, reinterpret_cast<SDL_GLContext>(context)) == 0 ? TRUE
+                                                                                       : FALSE;
 }
 
 // Deleting the current context leaves none current.

@@ -1,5 +1,6 @@
-// platform_web.cpp -- the web port: module handle, window class and the
-// window, titles, message boxes and the high-resolution counter.
+// window.cpp -- the web port: window class and the window, titles, message
+// boxes and the high-resolution counter. The records are the shared ones
+// (platform/queue/window_record.h).
 //
 // Models of Win32: one window class and one window; the window is the page's
 // canvas "#canvas" (its client area; the page draws no frame, so
@@ -10,11 +11,11 @@
 // keyboard focus an inactive one; a message box is a modal dialog in the
 // page that returns IDOK once dismissed; the counter is the page's clock in
 // microseconds.
-// The window's style, place and monitor are in web_window_place.cpp.
+// The window's place and monitor are in window_place.cpp.
 // Not modelled: more than one class or window, window position (the page
 // places the canvas), showing and hiding (the canvas is always in the page),
 // icons and cursors (the page's own), moving, sizing, minimising or
-// maximising from the program (DefWindowProcA ignores those commands), owner
+// maximising from the program (PortSystemCommand ignores them), owner
 // windows of message boxes, icons and buttons in them other than OK.
 
 #include <emscripten.h>
@@ -23,13 +24,9 @@
 #include <cstring>
 
 #include "platform/keys.h"
-#include "platform/web/web_port.h"
+#include "platform/web/port.h"
 
-WebPort web;
-
-static char moduleObject;  // its address is the program's module handle
-static char iconObject[2]; // the predefined icons; the page shows its own
-static char cursorObject;  // the predefined arrow, the page's cursor
+PortState port;
 
 // ---- the page (JavaScript) ----
 
@@ -53,51 +50,27 @@ EM_ASYNC_JS(void, WebShowMessageBox, (const char* text, const char* caption, int
     await Module.veltmoorMessageBox(UTF8ToString(caption), UTF8ToString(text), warning != 0);
 });
 
-// ---- module, icons, cursor ----
+// ---- the program's icon: the page's own ----
 
-HINSTANCE GetModuleHandleA(const char* moduleName) {
-    return moduleName ? nullptr : reinterpret_cast<HINSTANCE>(&moduleObject);
-}
-
-HICON LoadIconA(HINSTANCE module, LPCSTR iconName) {
-    if (module || (iconName != IDI_APPLICATION && iconName != IDI_WINLOGO)) {
-        return nullptr;
-    }
-    return reinterpret_cast<HICON>(&iconObject[iconName == IDI_APPLICATION ? 0 : 1]);
-}
-
-HCURSOR LoadCursorA(HINSTANCE module, LPCSTR cursorName) {
-    if (module || cursorName != IDC_ARROW) {
-        return nullptr;
-    }
-    return reinterpret_cast<HCURSOR>(&cursorObject);
+HICON PortProgramIcon() {
+    return nullptr;
 }
 
 // ---- class ----
 
 // Remembers the class; 0 when the page has no canvas to be the window.
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
-    if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEXA) || !windowClass->lpszClassName ||
-        !windowClass->lpfnWndProc || web.className[0] ||
-        std::strlen(windowClass->lpszClassName) >= sizeof web.className || !WebPageHasCanvas()) {
+    if (!ClassAcceptable(windowClass) || !WebPageHasCanvas()) {
         return 0;
     }
-    std::strcpy(web.className, windowClass->lpszClassName);
-    web.classProcedure = windowClass->lpfnWndProc;
-    web.classInstance = windowClass->hInstance;
+    RecordClass(windowClass);
+    QueueSetLimits(kWebQueueSize, kWebQueueSize);
     return 1;
 }
 
 // Forgets the class; FALSE for an unknown class or while its window exists.
 BOOL UnregisterClassA(LPCSTR name, HINSTANCE instance) {
-    if (!name || !web.className[0] || std::strcmp(name, web.className) != 0 ||
-        instance != web.classInstance || web.windowLive) {
-        return FALSE;
-    }
-    web.className[0] = '\0';
-    web.classProcedure = nullptr;
-    web.classInstance = nullptr;
-    return TRUE;
+    return ForgetClass(name, instance) ? TRUE : FALSE;
 }
 
 // The canvas is the client area and has no frame: the rectangle stays.
@@ -107,30 +80,16 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD, BOOL, DWORD) {
 
 // ---- window ----
 
-HWND__* WebWindowOf(HWND handle) {
-    return web.windowLive && handle == &web.window ? &web.window : nullptr;
-}
-
-LRESULT WebSend(HWND__* target, UINT message, WPARAM wParam, LPARAM lParam) {
-    return target->procedure(target, message, wParam, lParam);
-}
-
-LPARAM WebPackSize(int width, int height) {
-    width = width < 0 ? 0 : (width > 0xFFFF ? 0xFFFF : width);
-    height = height < 0 ? 0 : (height > 0xFFFF ? 0xFFFF : height);
-    return MAKELPARAM((WORD)width, (WORD)height);
-}
-
 bool WebFitDrawingBuffer() {
     double ratio = emscripten_get_device_pixel_ratio();
-    int width = (int)(web.window.width * ratio + 0.5);
-    int height = (int)(web.window.height * ratio + 0.5);
-    if (width == web.drawableWidth && height == web.drawableHeight) {
+    int width = (int)(records.window.width * ratio + 0.5);
+    int height = (int)(records.window.height * ratio + 0.5);
+    if (width == port.drawableWidth && height == port.drawableHeight) {
         return false;
     }
     emscripten_set_canvas_element_size("#canvas", width, height);
-    web.drawableWidth = width;
-    web.drawableHeight = height;
+    port.drawableWidth = width;
+    port.drawableHeight = height;
     return true;
 }
 
@@ -139,25 +98,19 @@ bool WebFitDrawingBuffer() {
 // position is the page's business.
 HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int, int, int width, int height,
                      HWND, HMENU, HINSTANCE, LPVOID) {
-    if (!name || !web.className[0] || std::strcmp(name, web.className) != 0 || web.windowLive ||
-        !(style & WS_OVERLAPPEDWINDOW) || width < 0 || height < 0) {
+    HWND__* window =
+        width < 0 || height < 0 ? nullptr : RecordWindow(name, title, style, 0, 0, width, height);
+    if (!window) {
         return nullptr;
     }
-    web.window = HWND__{};
-    web.window.procedure = web.classProcedure;
-    web.window.device = HDC__{&web.window, 0};
-    web.window.width = width;
-    web.window.height = height;
-    web.window.style = (LONG)style;
-    web.windowLive = true;
-    web.shown = false;
-    web.drawableWidth = web.drawableHeight = -1;
+    port.shown = false;
+    port.drawableWidth = port.drawableHeight = -1;
     WebSetCanvasCssSize(width, height);
     WebFitDrawingBuffer();
     WebSetTitle(title ? title : "");
     WebListen();
-    WebSend(&web.window, WM_SIZE, 0, WebPackSize(width, height));
-    return &web.window;
+    SendToWindow(window, WM_SIZE, 0, PackSize(width, height));
+    return window;
 }
 
 // The canvas is always in the page: showing sends WM_ACTIVATE (minimised
@@ -165,33 +118,33 @@ HWND CreateWindowExA(DWORD, LPCSTR name, LPCSTR title, DWORD style, int, int, in
 // the loop's first pass sets the viewport to the device pixels. Returns
 // whether the window was shown before.
 BOOL ShowWindow(HWND handle, int showCommand) {
-    HWND__* target = WebWindowOf(handle);
+    HWND__* target = WindowOf(handle);
     if (!target) {
         return FALSE;
     }
-    BOOL wasShown = web.shown ? TRUE : FALSE;
+    BOOL wasShown = port.shown ? TRUE : FALSE;
     if (showCommand == SW_HIDE) {
-        web.shown = false;
+        port.shown = false;
         return wasShown;
     }
-    web.shown = true;
+    port.shown = true;
     EmscriptenVisibilityChangeEvent visibility = {};
     bool hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
                   visibility.hidden;
-    WebSend(target, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, hidden ? 1 : 0), 0);
-    WebPost(MessageRecord(target, WM_SIZE, 0, WebPackSize(web.drawableWidth, web.drawableHeight)));
+    SendToWindow(target, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, hidden ? 1 : 0), 0);
+    QueueSize(target, PackSize(port.drawableWidth, port.drawableHeight));
     return wasShown;
 }
 
 // The page cannot bring itself to the front.
 BOOL SetForegroundWindow(HWND handle) {
-    return WebWindowOf(handle) ? TRUE : FALSE;
+    return WindowOf(handle) ? TRUE : FALSE;
 }
 
 // The keys are read from the whole page, so the window has the keyboard
 // whenever the page has it; returns the window then, else null.
 HWND SetFocus(HWND handle) {
-    if (!WebWindowOf(handle)) {
+    if (!WindowOf(handle)) {
         return nullptr;
     }
     return GetFocus();
@@ -200,26 +153,25 @@ HWND SetFocus(HWND handle) {
 // Deactivates a shown window, sends WM_DESTROY and stops the window's
 // events. The canvas keeps the last frame shown.
 BOOL DestroyWindow(HWND handle) {
-    HWND__* target = WebWindowOf(handle);
+    HWND__* target = WindowOf(handle);
     if (!target) {
         return FALSE;
     }
-    if (web.shown) {
-        WebSend(target, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    if (port.shown) {
+        SendToWindow(target, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
     }
-    WebSend(target, WM_DESTROY, 0, 0);
-    WebForgetMessages(handle);
+    SendToWindow(target, WM_DESTROY, 0, 0);
+    ForgetWindow(target);
     WebStopListening();
-    web.window = HWND__{};
-    web.windowLive = false;
-    web.shown = false;
+    port.shown = false;
     return TRUE;
 }
 
 BOOL SetWindowTextA(HWND handle, LPCSTR text) {
-    if (!WebWindowOf(handle) || !text) {
+    if (!WindowOf(handle) || !text) {
         return FALSE;
     }
+    RecordTitle(WindowOf(handle), text);
     WebSetTitle(text);
     return TRUE;
 }

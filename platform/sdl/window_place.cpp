@@ -1,7 +1,7 @@
-// sdl_window_place.cpp -- the SDL port's window style, place and monitors:
-// GetWindowLongA / SetWindowLongA (GWL_STYLE only), GetWindowRect,
-// GetClientRect, SetWindowPos, MonitorFromWindow, GetMonitorInfoA; and what
-// the window system is (platform/host.h): the video driver SDL took.
+// window_place.cpp -- the SDL port's window place and monitors:
+// GetWindowRect, GetClientRect, SetWindowPos (which applies the style
+// SetWindowLongA kept), MonitorFromWindow, GetMonitorInfoA; and what the
+// window system is (platform/host.h): the video driver SDL took.
 //
 // Supported: the frame on and off (WS_CAPTION), moving and sizing, and
 // fullscreen as Win32 programs make it: a window without a frame set to its
@@ -15,26 +15,10 @@
 #include <cstring>
 
 #include "platform/host.h"
-#include "platform/sdl/sdl_port.h"
-
-LONG GetWindowLongA(HWND handle, int index) {
-    PlatformWindow* window = SdlWindowOf(handle);
-    return window && index == GWL_STYLE ? window->style : 0;
-}
-
-// Only records the style: SetWindowPos with SWP_FRAMECHANGED applies it.
-LONG SetWindowLongA(HWND handle, int index, LONG value) {
-    PlatformWindow* window = SdlWindowOf(handle);
-    if (!window || index != GWL_STYLE) {
-        return 0;
-    }
-    LONG previous = window->style;
-    window->style = value;
-    return previous;
-}
+#include "platform/sdl/port.h"
 
 BOOL GetWindowRect(HWND handle, RECT* rect) {
-    PlatformWindow* window = SdlWindowOf(handle);
+    HWND__* window = WindowOf(handle);
     if (!window || !rect) {
         return FALSE;
     }
@@ -42,9 +26,9 @@ BOOL GetWindowRect(HWND handle, RECT* rect) {
     int y = window->y;
     int width = window->width;
     int height = window->height;
-    if (window->sdl) {
-        SDL_GetWindowPosition(window->sdl, &x, &y);
-        SDL_GetWindowSize(window->sdl, &width, &height);
+    if (port.sdl) {
+        SDL_GetWindowPosition(port.sdl, &x, &y);
+        SDL_GetWindowSize(port.sdl, &width, &height);
     }
     *rect = RECT{x, y, x + width, y + height};
     return TRUE;
@@ -52,14 +36,14 @@ BOOL GetWindowRect(HWND handle, RECT* rect) {
 
 // The drawable's size in pixels, the size WM_SIZE reports.
 BOOL GetClientRect(HWND handle, RECT* rect) {
-    PlatformWindow* window = SdlWindowOf(handle);
+    HWND__* window = WindowOf(handle);
     if (!window || !rect) {
         return FALSE;
     }
     int width = window->width;
     int height = window->height;
-    if (window->sdl) {
-        SDL_GL_GetDrawableSize(window->sdl, &width, &height);
+    if (port.sdl) {
+        SDL_GL_GetDrawableSize(port.sdl, &width, &height);
     }
     *rect = RECT{0, 0, width, height};
     return TRUE;
@@ -91,8 +75,8 @@ static int DisplayOf(HMONITOR monitor) {
 }
 
 HMONITOR MonitorFromWindow(HWND handle, DWORD flags) {
-    PlatformWindow* window = SdlWindowOf(handle);
-    int index = window && window->sdl ? SDL_GetWindowDisplayIndex(window->sdl) : -1;
+    HWND__* window = WindowOf(handle);
+    int index = window && port.sdl ? SDL_GetWindowDisplayIndex(port.sdl) : -1;
     if (index < 0) {
         if (flags == MONITOR_DEFAULTTONULL || SDL_GetNumVideoDisplays() < 1) {
             return nullptr;
@@ -139,34 +123,34 @@ static bool CoversDisplay(int x, int y, int width, int height) {
 // WM_SIZE with the client size as it is now (the window manager may still
 // change it, which a later WM_SIZE reports).
 BOOL SetWindowPos(HWND handle, HWND, int x, int y, int width, int height, UINT flags) {
-    PlatformWindow* window = SdlWindowOf(handle);
+    HWND__* window = WindowOf(handle);
     if (!window || width < 0 || height < 0) {
         return FALSE;
     }
     bool framed = (window->style & WS_CAPTION) != 0;
-    if (!window->sdl) {
+    if (!port.sdl) {
         window->x = x;
         window->y = y;
         window->width = width;
         window->height = height;
-        SdlSend(window, WM_SIZE, 0, SdlPackSize(width, height));
+        SendToWindow(window, WM_SIZE, 0, PackSize(width, height));
         return TRUE;
     }
-    bool fullscreen = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    bool fullscreen = (SDL_GetWindowFlags(port.sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (!framed && CoversDisplay(x, y, width, height)) {
         if (!fullscreen) {
-            SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            SDL_SetWindowFullscreen(port.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     } else {
         if (fullscreen) {
-            SDL_SetWindowFullscreen(window->sdl, 0);
+            SDL_SetWindowFullscreen(port.sdl, 0);
         }
         if (flags & SWP_FRAMECHANGED) {
-            SDL_SetWindowBordered(window->sdl, framed ? SDL_TRUE : SDL_FALSE);
+            SDL_SetWindowBordered(port.sdl, framed ? SDL_TRUE : SDL_FALSE);
         }
-        SDL_SetWindowSize(window->sdl, width, height);
-        SDL_SetWindowPosition(window->sdl, x, y);
+        SDL_SetWindowSize(port.sdl, width, height);
+        SDL_SetWindowPosition(port.sdl, x, y);
     }
-    SdlSend(window, WM_SIZE, 0, SdlSizeParam(window->sdl));
+    SendToWindow(window, WM_SIZE, 0, SdlSizeParam(port.sdl));
     return TRUE;
 }

@@ -32,7 +32,8 @@ void FakeReset();
 // "CreateWindowExA 3 OpenGL Window Class Veltmoor 7 0 0 1016 439 module".
 // A window frame is 8 pixels wide, plus a 31-pixel caption on top.
 // Messages the fake sends to the window procedure itself (WM_SIZE from
-// creation, WM_ACTIVATE from showing, the default handling's WM_SYSCOMMAND
+// creation, as our other ports do where Windows sends it from the first
+// ShowWindow; WM_ACTIVATE from showing; the default handling's WM_SYSCOMMAND
 // and WM_CLOSE) make no entry of their own. Showing the window also queues
 // WM_SIZE with the client size, behind the messages already queued; the loop
 // takes it like any other.

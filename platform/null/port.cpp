@@ -1,13 +1,14 @@
-// platform_null.cpp -- a port that does nothing, for bringing the shell up on
-// a new system: every call succeeds without a window or an OpenGL context
-// (so the GL calls go nowhere), no message ever arrives, the keys are up and
-// message boxes go to standard error. The loop runs until the process is
-// killed.
+// port.cpp -- the null port, which does nothing, for bringing the shell up
+// on a new system: every call succeeds without a native window or an OpenGL
+// context (so the GL calls go nowhere), no message ever arrives from a
+// system, the keys are up and message boxes go to standard error. The loop
+// runs until the process is killed.
 //
-// Models of Win32: only the results of success and a high-resolution
-// counter (nanoseconds of the steady clock). Does not model: any window,
-// message, key state or OpenGL context; a window style, place or monitor
-// (a fixed 1000 x 400); a pixel format's buffers; any WGL extension.
+// Models of Win32: the shared queue and window record (platform/queue/),
+// which nothing feeds; otherwise only the results of success and a
+// high-resolution counter (nanoseconds of the steady clock). Does not
+// model: a native window, key state or OpenGL context; a window place or
+// monitor (a fixed 1000 x 400); a pixel format's buffers; any WGL extension.
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/queue/queue.h"
+#include "platform/queue/window_record.h"
 
 // Distinct non-null handles for a port that has nothing behind them.
 template <typename Handle> static Handle Dummy() {
@@ -22,27 +25,28 @@ template <typename Handle> static Handle Dummy() {
     return reinterpret_cast<Handle>(&object);
 }
 
-HINSTANCE GetModuleHandleA(const char*) {
-    return Dummy<HINSTANCE>();
-}
-HICON LoadIconA(HINSTANCE, LPCSTR) {
+// Nothing comes from a system, and there is no window to act on.
+void PortPumpMessages() {}
+void PortSystemCommand(HWND, WPARAM) {}
+HICON PortProgramIcon() {
     return nullptr;
 }
-HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
-    return nullptr;
-}
-WORD RegisterClassExA(const WNDCLASSEX*) {
+
+WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
+    RecordClass(windowClass);
     return 1;
 }
-BOOL UnregisterClassA(const char*, HINSTANCE) {
+BOOL UnregisterClassA(const char* name, HINSTANCE instance) {
+    ForgetClass(name, instance);
     return TRUE;
 }
 BOOL AdjustWindowRectEx(RECT*, DWORD, BOOL, DWORD) {
     return TRUE;
 }
-HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE,
-                     LPVOID) {
-    return Dummy<HWND>();
+HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
+                     int height, HWND, HMENU, HINSTANCE, LPVOID) {
+    HWND window = RecordWindow(className, title, style, x, y, width, height);
+    return window ? window : Dummy<HWND>();
 }
 BOOL ShowWindow(HWND, int) {
     return TRUE;
@@ -57,17 +61,14 @@ HWND SetFocus(HWND window) {
 HWND GetFocus() {
     return nullptr;
 }
-BOOL DestroyWindow(HWND) {
+BOOL DestroyWindow(HWND window) {
+    if (WindowOf(window)) {
+        ForgetWindow(WindowOf(window));
+    }
     return TRUE;
 }
 BOOL SetWindowTextA(HWND, const char*) {
     return TRUE;
-}
-LONG GetWindowLongA(HWND, int) {
-    return WS_OVERLAPPEDWINDOW;
-}
-LONG SetWindowLongA(HWND, int, LONG) {
-    return WS_OVERLAPPEDWINDOW;
 }
 BOOL GetWindowRect(HWND, RECT* rect) {
     *rect = RECT{0, 0, 1000, 400};
@@ -129,23 +130,6 @@ BOOL wglMakeCurrent(HDC, HGLRC) {
 }
 BOOL wglDeleteContext(HGLRC) {
     return TRUE;
-}
-
-BOOL PeekMessageA(MSG*, HWND, UINT, UINT, UINT) {
-    return FALSE;
-}
-BOOL TranslateMessage(const MSG*) {
-    return FALSE;
-}
-LRESULT DispatchMessageA(const MSG*) {
-    return 0;
-}
-LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) {
-    return 0;
-}
-void PostQuitMessage(int) {}
-BOOL PostMessageA(HWND, UINT, WPARAM, LPARAM) {
-    return FALSE;
 }
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT) {

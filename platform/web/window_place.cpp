@@ -1,6 +1,6 @@
-// web_window_place.cpp -- the web port's window style, place and monitor,
-// as F11's fullscreen uses them, the client area, and what the window system
-// is (platform/host.h): the browser, which places the canvas itself.
+// window_place.cpp -- the web port's window place and monitor, as F11's
+// fullscreen uses them, the client area, and what the window system is
+// (platform/host.h): the browser, which places the canvas itself.
 //
 // Models of Win32: the one monitor is the page's view (the browser's
 // viewport, in CSS pixels, from 0,0); the window's outer rectangle is the
@@ -17,13 +17,7 @@
 #include <emscripten.h>
 
 #include "platform/host.h"
-#include "platform/web/web_port.h"
-
-// The page's one monitor; its address is the HMONITOR.
-struct HMONITOR__ {
-    char unused;
-};
-static HMONITOR__ pageView;
+#include "platform/web/port.h"
 
 // The canvas's rectangle in the page's view, CSS pixels, into four ints.
 EM_JS(void, WebCanvasRect, (int* rect), {
@@ -48,23 +42,8 @@ EM_JS(void, WebPlaceCanvas, (int width, int height, int overView), {
     canvas.style.zIndex = overView ? "1" : "";
 });
 
-LONG GetWindowLongA(HWND handle, int index) {
-    HWND__* window = WebWindowOf(handle);
-    return window && index == GWL_STYLE ? window->style : 0;
-}
-
-LONG SetWindowLongA(HWND handle, int index, LONG newValue) {
-    HWND__* window = WebWindowOf(handle);
-    if (!window || index != GWL_STYLE) {
-        return 0;
-    }
-    LONG before = window->style;
-    window->style = newValue;
-    return before;
-}
-
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
-    if (!WebWindowOf(handle) || !rect) {
+    if (!WindowOf(handle) || !rect) {
         return FALSE;
     }
     int box[4];
@@ -75,10 +54,10 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
 
 // The canvas's drawing buffer, as WM_SIZE last reported it.
 BOOL GetClientRect(HWND handle, LPRECT rect) {
-    if (!WebWindowOf(handle) || !rect) {
+    if (!WindowOf(handle) || !rect) {
         return FALSE;
     }
-    *rect = RECT{0, 0, web.drawableWidth, web.drawableHeight};
+    *rect = RECT{0, 0, port.drawableWidth, port.drawableHeight};
     return TRUE;
 }
 
@@ -92,7 +71,7 @@ bool DisplayPlacesWindows() {
 }
 
 BOOL SetWindowPos(HWND handle, HWND, int, int, int width, int height, UINT) {
-    HWND__* window = WebWindowOf(handle);
+    HWND__* window = WindowOf(handle);
     if (!window || width < 0 || height < 0) {
         return FALSE;
     }
@@ -100,16 +79,16 @@ BOOL SetWindowPos(HWND handle, HWND, int, int, int width, int height, UINT) {
     window->height = height;
     WebPlaceCanvas(width, height, (window->style & WS_CAPTION) ? 0 : 1);
     WebFitDrawingBuffer();
-    WebSend(window, WM_SIZE, 0, WebPackSize(web.drawableWidth, web.drawableHeight));
+    SendToWindow(window, WM_SIZE, 0, PackSize(port.drawableWidth, port.drawableHeight));
     return TRUE;
 }
 
 HMONITOR MonitorFromWindow(HWND handle, DWORD flags) {
-    return WebWindowOf(handle) || flags != MONITOR_DEFAULTTONULL ? &pageView : nullptr;
+    return WindowOf(handle) || flags != MONITOR_DEFAULTTONULL ? &port.pageView : nullptr;
 }
 
 BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
-    if (monitor != &pageView || !info || info->cbSize != sizeof(MONITORINFO)) {
+    if (monitor != &port.pageView || !info || info->cbSize != sizeof(MONITORINFO)) {
         return FALSE;
     }
     info->rcMonitor = RECT{0, 0, WebViewWidth(), WebViewHeight()};
