@@ -10,10 +10,10 @@
 // input, with the character the key typed, the rest as posted messages.
 // Models of Win32: WM_KEYDOWN/WM_KEYUP (WM_SYSKEY* with Alt), lParam with
 // repeat count, scan code and extended-key bit, Alt, the previous-state and
-// transition bits, WM_ACTIVATE, WM_SIZE. Where the page differs: keys held
-// as the page loses the focus go up then, with their WM_KEYUP (their
-// release never reaches the page). Not modelled: dead keys and input
-// methods in WM_CHAR, mouse messages.
+// transition bits, WM_ACTIVATE, WM_SIZE; keys held as the page loses the
+// focus count as up from then on, with no WM_KEYUP, as Win32 posts the
+// release to the window that has the focus when it happens. Not modelled:
+// dead keys and input methods in WM_CHAR, mouse messages.
 
 #include <emscripten.h>
 
@@ -103,7 +103,6 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
                         : (event->altKey ? WM_SYSKEYUP : WM_KEYUP);
     // A repeat (count 1) joins one still waiting.
     int scan = ScanCodeOfPlace(event->code);
-    port.keyScan[virtualKey] = scan;
     LPARAM flags = KeyParam(scan, event->altKey, !down || wasDown, !down);
     QueueInput(MessageRecord(&records.window, message, (WPARAM)virtualKey, flags),
                down ? TypedText(*event) : nullptr);
@@ -126,14 +125,9 @@ void PostActivate(WORD state) {
 }
 
 // Keys released while the page has no focus never reach it: each held key
-// goes up now, with the WM_KEYUP its release would have made.
+// counts as up now. Its WM_KEYUP would go to the window with the focus, so
+// the program gets none, as under Win32.
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
-    for (int key = 0; key < 256; ++key) {
-        if (port.keyDown[key] && records.windowLive) {
-            QueueInput(MessageRecord(&records.window, WM_KEYUP, (WPARAM)key,
-                                     KeyParam(port.keyScan[key], false, true, true)));
-        }
-    }
     std::memset(port.keyDown, 0, sizeof port.keyDown);
     port.focused = false;
     if (records.windowLive) {

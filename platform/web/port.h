@@ -50,7 +50,6 @@ struct PortState {
     int drawableWidth, drawableHeight;
     // keys held down, by virtual-key code, and whether the page has the keyboard
     bool keyDown[256];
-    int keyScan[256]; // the scan code each key last came with
     bool focused;
     // the page's view, the one monitor (window_place.cpp)
     HMONITOR__ pageView;

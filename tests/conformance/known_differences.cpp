@@ -7,11 +7,11 @@
 
 const KnownDifference kKnownDifferences[] = {
     {"fake", "minimise_command_sets_flag",
-     "the fake's DefWindowProcA acts on no system command but SC_CLOSE, so SC_MINIMIZE and "
-     "SC_RESTORE send nothing (the shell's tests script WM_ACTIVATE themselves)"},
+     "the fake has no native window to minimise: the shared DefWindowProcA hands SC_MINIMIZE and "
+     "SC_RESTORE to the fake, which does nothing with them (the shell's tests script WM_ACTIVATE "
+     "themselves)"},
     {"fake", "window_manager_minimise_sets_flag",
-     "the minimise arrives as WM_SYSCOMMAND SC_MINIMIZE, which the fake's DefWindowProcA does "
-     "not act on"},
+     "the minimise arrives as WM_SYSCOMMAND SC_MINIMIZE, which the fake does nothing with"},
     {"fake", "fullscreen_placement",
      "the fake takes its frame (8 pixels a side, a 31-pixel caption) off the client size "
      "whatever the style, so a frameless window over the monitor reports a smaller client area"},
@@ -34,16 +34,12 @@ const KnownDifference kKnownDifferences[] = {
     {"sdl-x11", "async_key_state_is_global",
      "SDL tracks keys only while its window has the focus; X11 offers no global key state "
      "without grabbing the keyboard (the camera counts keys only while GetFocus is ours)"},
-    {"sdl-x11", "key_repeat_coalesces", "the port leaves the scan code (bits 16-23) zero"},
-    {"sdl-x11", "key_scan_codes", "the port leaves the scan code and the extended-key bit zero"},
     {"sdl-x11", "keys_held_across_focus",
      "SDL lets go of the keys held when its window loses the keyboard and the port passes that "
      "on as WM_KEYUP; Win32 posts the release to the window that has the keyboard then"},
     {"sdl-wayland", "minimise_command_sets_flag",
      "sway has no minimised state: it ignores the toplevel's request to minimise, so SDL "
      "reports no minimise and the port sends no WM_ACTIVATE"},
-    {"sdl-wayland", "key_scan_codes",
-     "the port leaves the scan code and the extended-key bit zero"},
     {"sdl-wayland", "keys_held_across_focus",
      "SDL lets go of the keys held when its window loses the keyboard and the port passes that "
      "on as WM_KEYUP; Win32 posts the release to the window that has the keyboard then"},
@@ -54,11 +50,9 @@ const KnownDifference kKnownDifferences[] = {
     {"sdl-wayland", "async_key_state_is_global",
      "a Wayland client sees no keys while another client has the focus (the camera counts keys "
      "only while GetFocus is ours)"},
-    {"web", "key_repeat_coalesces", "the port leaves the scan code (bits 16-23) zero"},
-    {"web", "key_scan_codes", "the port leaves the scan code and the extended-key bit zero"},
     {"web", "minimise_command_sets_flag",
-     "a page cannot minimise the browser's window, so the port's DefWindowProcA does nothing "
-     "for SC_MINIMIZE and SC_RESTORE (a hidden page is what it reports as minimised)"},
+     "a page cannot minimise the browser's window, so the port does nothing with SC_MINIMIZE "
+     "and SC_RESTORE (a hidden page is what it reports as minimised)"},
     {"web", "async_key_state_is_global",
      "a page sees no keys while another page or program has the focus (the camera counts keys "
      "only while GetFocus is ours)"},
