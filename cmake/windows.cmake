@@ -39,7 +39,8 @@ set(release_zip ${CMAKE_BINARY_DIR}/${release_name}.zip)
 
 set(VELTMOOR_GL opengl32)
 set(VELTMOOR_GLU glu32)
-set(VELTMOOR_ANSWER_SOURCE platform/windows/host_answer.cpp platform/windows/host_folders.cpp)
+set(VELTMOOR_ANSWER_SOURCE platform/windows/host_answer.cpp platform/windows/host_folders.cpp
+                           platform/windows/host_process.cpp)
 include(cmake/libraries.cmake)
 
 # ---- resources: icon from the native generator, version, manifest ----

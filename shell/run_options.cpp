@@ -1,5 +1,6 @@
 // run_options.cpp -- the options at work: swap interval and OpenGL details at
-// start-up, the run's frame and time limits, and its summary line.
+// start-up, the run's frame and time limits, its summary line, and its exit
+// code when its output failed or a signal cut it short.
 
 // The platform comes first: on Windows the GL headers need <windows.h>.
 #include "shell/run_options.h"
@@ -7,7 +8,10 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "shell/options.h"
 #include "shell/window.h"
@@ -16,6 +20,40 @@
 static const int kMaxReadouts = 10000;
 static double readouts[kMaxReadouts];
 static int readoutCount;
+
+int (*runEndingSignal)();
+
+// The run's output could not be written; the run then ends with this code.
+static bool outputFailed;
+static const int kOutputFailedCode = 1;
+// --frames or --seconds was reached (a run that ends otherwise is cut short).
+static bool limitWasReached;
+
+// After the run's output was written: at the first write that failed, says
+// so on standard error (where that can still be written) and ends the run.
+static void CheckRunOutput() {
+    errno = 0;
+    if (outputFailed || (std::fflush(stdout) == 0 && !std::ferror(stdout))) {
+        return;
+    }
+    int error = errno;
+    outputFailed = true;
+    std::fprintf(stderr, "veltmoor: the run's output could not be written: %s\n",
+                 error ? std::strerror(error) : "write error");
+    std::fflush(stderr);
+    PostQuitMessage(kOutputFailedCode);
+}
+
+// The signal that asked the run to end, or 0.
+static int EndingSignalNow() {
+    return runEndingSignal ? runEndingSignal() : 0;
+}
+
+// A run with --frames or --seconds that a signal ended before its limit.
+static bool RunCutShort() {
+    return (programOptions.frameLimit || programOptions.secondsLimit > 0.0) && !limitWasReached &&
+           EndingSignalNow() != 0;
+}
 
 // wglSwapIntervalEXT, the WGL extension that sets the swap interval.
 typedef BOOL(WINAPI* SwapIntervalProc)(int interval);
@@ -53,7 +91,7 @@ static void PrintContextInfo() {
                     got.cColorBits, got.cRedBits, got.cGreenBits, got.cBlueBits, got.cAlphaBits,
                     got.cDepthBits, got.cStencilBits, got.cAccumBits, got.cAuxBuffers);
     }
-    std::fflush(stdout);
+    CheckRunOutput();
 }
 
 void ApplyStartOptions() {
@@ -75,7 +113,7 @@ void KeepReadout(double figure) {
     }
     if (programOptions.printFps) {
         std::printf("%0.1f\n", figure);
-        std::fflush(stdout);
+        CheckRunOutput();
     }
 }
 
@@ -88,11 +126,13 @@ static double Seconds(const LARGE_INTEGER& start, const LARGE_INTEGER& frequency
 }
 
 int RunLimitReached(long framesDrawn, const LARGE_INTEGER& start, const LARGE_INTEGER& frequency) {
-    if (programOptions.frameLimit && framesDrawn >= programOptions.frameLimit) {
+    if ((programOptions.frameLimit && framesDrawn >= programOptions.frameLimit) ||
+        (programOptions.secondsLimit > 0.0 &&
+         Seconds(start, frequency) >= programOptions.secondsLimit)) {
+        limitWasReached = true;
         return 1;
     }
-    return programOptions.secondsLimit > 0.0 &&
-           Seconds(start, frequency) >= programOptions.secondsLimit;
+    return 0;
 }
 
 void PrintRunSummary(long framesDrawn, const LARGE_INTEGER& start, const LARGE_INTEGER& frequency) {
@@ -100,6 +140,9 @@ void PrintRunSummary(long framesDrawn, const LARGE_INTEGER& start, const LARGE_I
         return;
     }
     double seconds = Seconds(start, frequency);
+    if (RunCutShort()) {
+        std::printf("cut short by %s: ", EndingSignalNow() == SIGINT ? "SIGINT" : "SIGTERM");
+    }
     std::printf("%ld frames in %.3f seconds: %.1f frames per second", framesDrawn, seconds,
                 seconds > 0.0 ? (double)framesDrawn / seconds : 0.0);
     if (readoutCount == 0) {
@@ -112,5 +155,13 @@ void PrintRunSummary(long framesDrawn, const LARGE_INTEGER& start, const LARGE_I
         std::printf("; title readouts (%d): min %.1f, median %.1f, max %.1f\n", readoutCount,
                     readouts[0], median, readouts[readoutCount - 1]);
     }
-    std::fflush(stdout);
+    CheckRunOutput();
+}
+
+int RunExitCode(int quitCode) {
+    if (outputFailed) {
+        return kOutputFailedCode;
+    }
+    // As a shell reports a program that a signal ended: 128 and its number.
+    return RunCutShort() ? 128 + EndingSignalNow() : quitCode;
 }

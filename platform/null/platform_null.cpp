@@ -1,8 +1,8 @@
 // platform_null.cpp -- a port that does nothing, for bringing the shell up on
 // a new system: every call succeeds without a window or an OpenGL context
 // (so the GL calls go nowhere), no message ever arrives, the keys are up and
-// message boxes go to standard error. The loop runs until the process is
-// killed.
+// message boxes go to standard error. The loop runs until a SIGINT or
+// SIGTERM, which brings the quit request.
 //
 // Models of Win32: only the results of success and a high-resolution
 // counter (nanoseconds of the steady clock). Does not model: any window,
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 
@@ -119,8 +120,15 @@ BOOL wglDeleteContext(HGLRC) {
     return TRUE;
 }
 
-BOOL PeekMessageA(MSG*, HWND, UINT, UINT, UINT) {
-    return FALSE;
+// The only message: the quit request, once a SIGINT or SIGTERM has come
+// (platform/host.h), so those still end the loop.
+BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT) {
+    if (!message || !EndingSignal()) {
+        return FALSE;
+    }
+    *message = MSG{};
+    message->message = WM_QUIT;
+    return TRUE;
 }
 BOOL TranslateMessage(const MSG*) {
     return FALSE;

@@ -145,7 +145,8 @@ bool MessageFromEvent(const SDL_Event& event, MSG* message) {
             return true;
         }
         return false;
-    case SDL_QUIT: // Ctrl+C or SIGTERM: closes the window like its close button
+    case SDL_QUIT: // a lost Wayland connection, else closes the window like its button
+        SdlEndIfDisplayLost();
         window = SdlOnlyWindow();
         if (!window) {
             return false;
@@ -172,6 +173,7 @@ void TakeEvents() {
         }
         waiting = now;
     }
+    SdlCloseOnEndingSignal();
     SDL_Event event;
     while (posted.Free() > kPostedHeldBack &&
            (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1 ||

@@ -5,9 +5,10 @@
 //
 // The files call one way only, never back: platform_sdl.cpp (class, window,
 // boxes, counter) calls sdl_messages.cpp (the queue), which calls
-// sdl_keys.cpp (key codes); sdl_context.cpp (device and GL context) and
-// sdl_window_place.cpp (style, place, monitors) call none of them; and all of
-// them call sdl_port.cpp, which calls none.
+// sdl_keys.cpp (key codes) and sdl_ending.cpp (signals, a lost display),
+// which calls back into the queue only through SdlPostMessage; sdl_context.cpp (device and GL
+// context) and sdl_window_place.cpp (style, place, monitors) call none of them; and all of them
+// call sdl_port.cpp, which calls none.
 #pragma once
 
 #include <SDL.h>
@@ -127,10 +128,9 @@ struct SdlPortState {
 
     // Message boxes (platform_sdl.cpp); all but the last are read and
     // written by signal or fork handlers.
-    volatile sig_atomic_t boxUp;        // set while a box is being shown
-    volatile sig_atomic_t boxForking;   // a fork has begun while a box is up
-    volatile sig_atomic_t endRequested; // a signal has dismissed a box
-    pid_t boxOwner;                     // our own process id
+    volatile sig_atomic_t boxUp;      // set while a box is being shown
+    volatile sig_atomic_t boxForking; // a fork has begun while a box is up
+    pid_t boxOwner;                   // our own process id
     int boxIds[2]; // pipe of the box processes' ids (read, write end), made per box
     pid_t boxProcesses[kSdlMostBoxProcesses]; // ids read from it so far
     int boxProcessCount;
@@ -175,6 +175,17 @@ void SdlFlushTitle(PlatformWindow* window);
 // character the key types on the user's layout; on a layout without Latin
 // letters, the letter keys by their place on a US keyboard.
 int SdlVirtualKey(const SDL_Keysym& key);
+
+// ---- sdl_ending.cpp ----
+
+// Posts WM_CLOSE to the window once, after the first SIGINT or SIGTERM
+// (EndingSignal, platform/host.h); one that came before the window exists
+// is posted once it does. Every peek calls it.
+void SdlCloseOnEndingSignal();
+// On a quit event: when the window's Wayland display connection has been
+// lost, says so on standard error and ends the program with exit code 1;
+// otherwise returns (the quit is a close).
+void SdlEndIfDisplayLost();
 
 // ---- sdl_messages.cpp ----
 

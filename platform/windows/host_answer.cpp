@@ -3,7 +3,9 @@
 // error, for a misuse) it was handed (a pipe or a file), else to the console
 // of the program that started it (a command prompt), else in a message box.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/platform.h"
@@ -24,16 +26,25 @@ static bool ToParentConsole(std::FILE* stream) {
     return attached && std::freopen("CONOUT$", "w", stream);
 }
 
-void ShowCommandLineAnswer(const char* text, bool toError) {
+// A failed write (a full disk, a pipe nobody reads) is said on standard
+// error where that reaches someone.
+bool ShowCommandLineAnswer(const char* text, bool toError) {
     bool misused = toError;
     std::FILE* stream = misused ? stderr : stdout;
     if (HasStandardHandle(misused ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE) ||
         ToParentConsole(stream)) {
-        std::fputs(text, stream);
-        std::fflush(stream);
-        return;
+        errno = 0;
+        if (std::fputs(text, stream) >= 0 && std::fflush(stream) == 0 && !std::ferror(stream)) {
+            return true;
+        }
+        int error = errno;
+        std::fprintf(stderr, "veltmoor: the answer could not be written: %s\n",
+                     error ? std::strerror(error) : "write error");
+        std::fflush(stderr);
+        return false;
     }
     MessageBoxA(nullptr, text, "Veltmoor", MB_OK | (misused ? MB_ICONWARNING : MB_ICONINFORMATION));
+    return true;
 }
 
 // Standard output and error that reach nobody go to the starting console.
