@@ -95,7 +95,9 @@ static void PrintContextInfo() {
 }
 
 void ApplyStartOptions() {
-    readoutCount = 0; // a run's readouts start with its loop
+    readoutCount = 0; // a run's readouts and its ending start with its loop
+    outputFailed = false;
+    limitWasReached = false;
     if (programOptions.vsync >= 0) {
         SetSwapInterval(programOptions.vsync);
     }
