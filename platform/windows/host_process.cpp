@@ -3,7 +3,9 @@
 // those), and the C runtime keeps descriptors 0 to 2 for the standard
 // streams even when the process was handed none, so nothing is taken in
 // their place; a standard output that reaches nobody is found by
-// OpenRunOutput. A GUI program receives no SIGINT or SIGTERM.
+// OpenRunOutput. Windows sends a GUI program no SIGINT or SIGTERM (under
+// Wine, a SIGTERM ends the process outright and a SIGINT does not reach a
+// program without a console), so none is ever kept.
 
 #include "platform/host.h"
 
