@@ -1,11 +1,12 @@
 // entry.cpp -- the program's main() on every system: first prepares the
 // process (its standard streams and ending signals); answers --help and
 // --version without a window (exit code 1 when the answer could not be
-// written) and refuses a misused command line (exit code 2); otherwise puts the options in the
-// shell's options record, tells texture/ where images lie besides the working folder (as the
-// system's host files find them), and hands over to WinMain, returning its result as the exit code.
-// On Windows the C runtime calls this main() for the GUI program too; WinMain then comes from
-// shell/main_loop.cpp.
+// written) and refuses a misused command line (exit code 2); otherwise puts
+// the options in the shell's options record, tells texture/ where images lie
+// besides the working folder (as the system's host files find them), and
+// hands over to WinMain, returning its result as the exit code. On Windows
+// the C runtime calls this main() for the GUI program too; WinMain then
+// comes from shell/main_loop.cpp.
 
 #include "platform/host.h"
 #include "platform/platform.h"
