@@ -162,25 +162,37 @@ class ProcessEdgesTest(XTestCase):
         process.stdout.close()
         self.assertEqual(process.wait(timeout=30), -signal.SIGPIPE)
 
+    def start_running(self, options, out, ignore=()):
+        """Starts the program with options, its standard output to out and
+        the signals in ignore ignored as it starts, and waits until its loop
+        runs (the title shows a figure)."""
+        self.x.watch_maps()
+
+        def ignoring():
+            for number in ignore:
+                signal.signal(number, signal.SIG_IGN)
+
+        process = subprocess.Popen([PROGRAM, *options], cwd=os.path.dirname(PROGRAM),
+                                   env=self.server.env(), stdin=subprocess.DEVNULL, stdout=out,
+                                   stderr=subprocess.DEVNULL, preexec_fn=ignoring)
+        self.addCleanup(process.kill)
+        mapped = self.x.next_mapped(timeout=20)
+        self.assertIsNotNone(mapped, "no window appeared")
+        deadline = time.monotonic() + 20
+        while not FIGURE.match(self.x.name(mapped[0]) or ""):
+            self.assertLess(time.monotonic(), deadline, "the loop never ran")
+            time.sleep(0.05)
+        return process
+
     def test_cut_short(self):
         # A signal before the limit: the summary of what was drawn, marked,
         # and the exit code a shell gives a program the signal ended.
         for options in (["--frames", "10000000"], ["--seconds", "600"]):
             for number, code in ((signal.SIGTERM, 143), (signal.SIGINT, 130)):
                 with self.subTest(options=options, signal=number.name):
-                    self.x.watch_maps()
                     out = tempfile.TemporaryFile()
                     self.addCleanup(out.close)
-                    process = subprocess.Popen([PROGRAM, *options], cwd=os.path.dirname(PROGRAM),
-                                               env=self.server.env(), stdin=subprocess.DEVNULL,
-                                               stdout=out, stderr=subprocess.DEVNULL)
-                    self.addCleanup(process.kill)
-                    mapped = self.x.next_mapped(timeout=20)
-                    self.assertIsNotNone(mapped, "no window appeared")
-                    deadline = time.monotonic() + 20
-                    while not FIGURE.match(self.x.name(mapped[0]) or ""):
-                        self.assertLess(time.monotonic(), deadline, "the loop never ran")
-                        time.sleep(0.05)
+                    process = self.start_running(options, out)
                     process.send_signal(number)
                     self.assertEqual(process.wait(timeout=20), code)
                     out.seek(0)
@@ -189,6 +201,15 @@ class ProcessEdgesTest(XTestCase):
                     found = SUMMARY.match(lines[0])
                     self.assertIsNotNone(found, lines[0])
                     self.assertEqual(found.group(2), number.name)
+        # A signal ignored by whoever started the program (a shell does that to
+        # SIGINT for a job in the background) stays ignored.
+        with tempfile.TemporaryFile() as out:
+            process = self.start_running(["--frames", "10000000"], out, ignore=[signal.SIGINT])
+            process.send_signal(signal.SIGINT)
+            with self.assertRaises(subprocess.TimeoutExpired, msg="SIGINT ended the run"):
+                process.wait(timeout=2)
+            process.send_signal(signal.SIGTERM)
+            self.assertEqual(process.wait(timeout=20), 143)
 
 
 if __name__ == "__main__":
