@@ -1,8 +1,9 @@
 // host.h -- what each system supplies around the window for the program's
 // entry: the process's standard streams and ending signals, where text for
-// whoever started the program goes, and where the program's own folders lie. One set of files per
-// system supplies these (platform/host_*.cpp on Linux and in the browser, platform/windows/ on
-// Windows), chosen at link time like the port.
+// whoever started the program goes, and where the program's own folders
+// lie. One set of files per system supplies these (platform/host_*.cpp on
+// Linux and in the browser, platform/windows/ on Windows), chosen at link
+// time like the port.
 #pragma once
 
 // Warning: the first call of main(), before anything opens a file. Opens

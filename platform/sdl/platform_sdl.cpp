@@ -165,7 +165,7 @@ WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
     // second, separate quit event for it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // SIGINT and SIGTERM are the host's from the start of main()
-    // (SdlCloseOnEndingSignal); SDL's handlers would take them over.
+    // (SdlWindowToCloseOnSignal); SDL's handlers would take them over.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The program's main() is our own (shell/entry.cpp), not SDL_main.
     SDL_SetMainReady();

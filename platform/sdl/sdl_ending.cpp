@@ -17,19 +17,17 @@
 #include "platform/host.h"
 #include "platform/sdl/sdl_port.h"
 
-// Whether the close for the ending signal has been posted.
-static bool endingClosePosted;
+// Whether the window has been named for closing after the ending signal.
+static bool endingCloseTaken;
 
-void SdlCloseOnEndingSignal() {
-    if (endingClosePosted || !EndingSignal()) {
-        return;
+PlatformWindow* SdlWindowToCloseOnSignal() {
+    if (endingCloseTaken || !EndingSignal()) {
+        return nullptr;
     }
     // A signal during start-up waits for the window.
     PlatformWindow* window = SdlOnlyWindow();
-    if (window) {
-        SdlPostMessage(MessageRecord(window, WM_CLOSE, 0, 0));
-        endingClosePosted = true;
-    }
+    endingCloseTaken = window != nullptr;
+    return window;
 }
 
 // The fatal error of the window's Wayland display connection (an errno

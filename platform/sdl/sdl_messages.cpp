@@ -173,7 +173,9 @@ void TakeEvents() {
         }
         waiting = now;
     }
-    SdlCloseOnEndingSignal();
+    if (PlatformWindow* closing = SdlWindowToCloseOnSignal()) {
+        Post(MessageRecord(closing, WM_CLOSE, 0, 0)); // as the close button
+    }
     SDL_Event event;
     while (posted.Free() > kPostedHeldBack &&
            (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1 ||

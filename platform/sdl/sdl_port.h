@@ -5,10 +5,10 @@
 //
 // The files call one way only, never back: platform_sdl.cpp (class, window,
 // boxes, counter) calls sdl_messages.cpp (the queue), which calls
-// sdl_keys.cpp (key codes) and sdl_ending.cpp (signals, a lost display),
-// which calls back into the queue only through SdlPostMessage; sdl_context.cpp (device and GL
-// context) and sdl_window_place.cpp (style, place, monitors) call none of them; and all of them
-// call sdl_port.cpp, which calls none.
+// sdl_keys.cpp (key codes) and sdl_ending.cpp (signals, a lost display);
+// sdl_context.cpp (device and GL context) and sdl_window_place.cpp (style,
+// place, monitors) call none of them; and all of them call sdl_port.cpp,
+// which calls none.
 #pragma once
 
 #include <SDL.h>
@@ -178,10 +178,10 @@ int SdlVirtualKey(const SDL_Keysym& key);
 
 // ---- sdl_ending.cpp ----
 
-// Posts WM_CLOSE to the window once, after the first SIGINT or SIGTERM
-// (EndingSignal, platform/host.h); one that came before the window exists
-// is posted once it does. Every peek calls it.
-void SdlCloseOnEndingSignal();
+// The window to send WM_CLOSE once a SIGINT or SIGTERM has come
+// (EndingSignal, platform/host.h), once only, else null; for a signal that
+// came before the window exists, the window once it does. Every peek asks.
+PlatformWindow* SdlWindowToCloseOnSignal();
 // On a quit event: when the window's Wayland display connection has been
 // lost, says so on standard error and ends the program with exit code 1;
 // otherwise returns (the quit is a close).
