@@ -2,11 +2,11 @@
 # browser (cmake/web.cmake): one per subsystem, and the program's entry with
 # its command line. The including file names, before it includes this one:
 #   VELTMOOR_GL, VELTMOOR_GLU  the OpenGL and GLU libraries to link
-#   VELTMOOR_ANSWER_SOURCE     the files that show the command line's answer and
-#                              find the image folders on this system
-#                              (platform/host_answer.cpp and
-#                              host_folders.cpp, or those in platform/windows/
-#                              or platform/web/)
+#   VELTMOOR_ANSWER_SOURCE     the files that show the command line's answer,
+#                              find the image folders and prepare the process
+#                              on this system (platform/host_answer.cpp,
+#                              host_folders.cpp and host_process.cpp, or those
+#                              in platform/windows/ or platform/web/)
 #   VELTMOOR_FILES_SOURCE      the file that opens input files on this system
 #                              (platform/windows/host_files.cpp; by default
 #                              platform/host_files.cpp, for POSIX systems)

@@ -36,7 +36,8 @@ target_include_directories(web_gl PUBLIC ${CMAKE_SOURCE_DIR})
 
 set(VELTMOOR_GL web_gl)
 set(VELTMOOR_GLU web_gl)
-set(VELTMOOR_ANSWER_SOURCE platform/host_answer.cpp platform/web/host_folders.cpp)
+set(VELTMOOR_ANSWER_SOURCE platform/host_answer.cpp platform/web/host_folders.cpp
+                           platform/web/host_process.cpp)
 include(cmake/libraries.cmake)
 
 # The port (platform_web, in its own folder) on the shared queue and window record.

@@ -44,7 +44,8 @@ set(staging_dir ${CMAKE_BINARY_DIR}/release-files)
 
 set(VELTMOOR_GL opengl32)
 set(VELTMOOR_GLU glu32)
-set(VELTMOOR_ANSWER_SOURCE platform/windows/host_answer.cpp platform/windows/host_folders.cpp)
+set(VELTMOOR_ANSWER_SOURCE platform/windows/host_answer.cpp platform/windows/host_folders.cpp
+                           platform/windows/host_process.cpp)
 set(VELTMOOR_FILES_SOURCE platform/windows/host_files.cpp)
 include(cmake/libraries.cmake)
 

@@ -3,7 +3,9 @@
 // where both reach the page's console): written there. Help is spelt
 // --help or -h only.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/host.h"
 
@@ -11,10 +13,17 @@ const char* const kSystemHelpNames[] = {nullptr};
 const char kImageFoldersText[] = "its own folder or the installed data folder";
 
 // There is always a stream for the text, so the box text is not used.
-void ShowCommandLineAnswer(const char* text, const char*, bool toError) {
+bool ShowCommandLineAnswer(const char* text, const char*, bool toError) {
     std::FILE* stream = toError ? stderr : stdout;
-    std::fputs(text, stream);
-    std::fflush(stream);
+    errno = 0;
+    if (std::fputs(text, stream) >= 0 && std::fflush(stream) == 0 && !std::ferror(stream)) {
+        return true;
+    }
+    int error = errno;
+    std::fprintf(stderr, "veltmoor: the answer could not be written: %s\n",
+                 error ? std::strerror(error) : "write error");
+    std::fflush(stderr);
+    return false;
 }
 
 // Standard output is already there.

@@ -82,5 +82,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     ReleaseQuadrics();
     CloseMainWindow();
-    return started ? (int)message.wParam : kStartupFailedCode;
+    return started ? RunExitCode((int)message.wParam) : kStartupFailedCode;
 }

@@ -1,6 +1,7 @@
 // run_options.cpp -- the options at work: the swap interval, the position's
 // notice and the --info details at start-up, the run's frame and time
-// limits, and its summary line.
+// limits, its summary line, and its exit code when its output failed or a
+// signal cut it short.
 
 // The platform comes first: on Windows the GL headers need <windows.h>.
 #include "shell/run_options.h"
@@ -8,7 +9,10 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/host.h"
 #include "shell/options.h"
@@ -27,6 +31,40 @@ static long keepEvery = 1; // one readout kept in this many
 static double lowestReadout;
 static double highestReadout;
 static double millisecondsSum;
+
+int (*runEndingSignal)();
+
+// The run's output could not be written; the run then ends with this code.
+static bool outputFailed;
+static const int kOutputFailedCode = 1;
+// --frames or --seconds was reached (a run that ends otherwise is cut short).
+static bool limitWasReached;
+
+// After the run's output was written: at the first write that failed, says
+// so on standard error (where that can still be written) and ends the run.
+static void CheckRunOutput() {
+    errno = 0;
+    if (outputFailed || (std::fflush(stdout) == 0 && !std::ferror(stdout))) {
+        return;
+    }
+    int error = errno;
+    outputFailed = true;
+    std::fprintf(stderr, "veltmoor: the run's output could not be written: %s\n",
+                 error ? std::strerror(error) : "write error");
+    std::fflush(stderr);
+    PostQuitMessage(kOutputFailedCode);
+}
+
+// The signal that asked the run to end, or 0.
+static int EndingSignalNow() {
+    return runEndingSignal ? runEndingSignal() : 0;
+}
+
+// A run with --frames or --seconds that a signal ended before its limit.
+static bool RunCutShort() {
+    return (programOptions.frameLimit || programOptions.secondsLimit > 0.0) && !limitWasReached &&
+           EndingSignalNow() != 0;
+}
 
 // wglSwapIntervalEXT and wglGetSwapIntervalEXT, the WGL extension that sets
 // and tells the swap interval.
@@ -87,7 +125,7 @@ static void PrintContextInfo() {
     } else {
         std::printf("Window: unknown\n");
     }
-    std::fflush(stdout);
+    CheckRunOutput();
 }
 
 // --position where the window system places windows itself: one line.
@@ -102,11 +140,13 @@ static void CheckPosition() {
 }
 
 void ApplyStartOptions() {
-    // A run's readouts start with its loop.
+    // A run's readouts and its ending start with its loop.
     readoutsKept = 0;
     readoutsTaken = 0;
     keepEvery = 1;
     millisecondsSum = 0.0;
+    outputFailed = false;
+    limitWasReached = false;
     CheckPosition();
     if (programOptions.vsync >= 0) {
         SetSwapInterval(programOptions.vsync);
@@ -142,7 +182,7 @@ void KeepReadout(double figure) {
     ++readoutsTaken;
     if (programOptions.printFps) {
         std::printf("%0.1f\n", figure);
-        std::fflush(stdout);
+        CheckRunOutput();
     }
 }
 
@@ -155,11 +195,13 @@ static double Seconds(const LARGE_INTEGER& start, const LARGE_INTEGER& frequency
 }
 
 int RunLimitReached(long framesDrawn, const LARGE_INTEGER& start, const LARGE_INTEGER& frequency) {
-    if (programOptions.frameLimit && framesDrawn >= programOptions.frameLimit) {
+    if ((programOptions.frameLimit && framesDrawn >= programOptions.frameLimit) ||
+        (programOptions.secondsLimit > 0.0 &&
+         Seconds(start, frequency) >= programOptions.secondsLimit)) {
+        limitWasReached = true;
         return 1;
     }
-    return programOptions.secondsLimit > 0.0 &&
-           Seconds(start, frequency) >= programOptions.secondsLimit;
+    return 0;
 }
 
 void PrintRunSummary(long framesDrawn, const LARGE_INTEGER& start, const LARGE_INTEGER& frequency) {
@@ -167,6 +209,9 @@ void PrintRunSummary(long framesDrawn, const LARGE_INTEGER& start, const LARGE_I
         return;
     }
     double seconds = Seconds(start, frequency);
+    if (RunCutShort()) {
+        std::printf("cut short by %s: ", EndingSignalNow() == SIGINT ? "SIGINT" : "SIGTERM");
+    }
     std::printf("%ld frames in %.3f seconds: %.1f frames per second", framesDrawn, seconds,
                 seconds > 0.0 ? (double)framesDrawn / seconds : 0.0);
     if (framesDrawn > 0) {
@@ -174,7 +219,7 @@ void PrintRunSummary(long framesDrawn, const LARGE_INTEGER& start, const LARGE_I
     }
     if (readoutsTaken == 0) {
         std::printf("; no title readout (under 100 passes)\n");
-        std::fflush(stdout);
+        CheckRunOutput();
         return;
     }
     // The readouts count loop passes, as the title does: while minimised a
@@ -196,5 +241,13 @@ void PrintRunSummary(long framesDrawn, const LARGE_INTEGER& start, const LARGE_I
                 "in milliseconds per pass: mean %.3f, median %.3f\n",
                 lowestReadout, median, highestReadout, millisecondsSum / (double)readoutsTaken,
                 medianMilliseconds);
-    std::fflush(stdout);
+    CheckRunOutput();
+}
+
+int RunExitCode(int quitCode) {
+    if (outputFailed) {
+        return kOutputFailedCode;
+    }
+    // As a shell reports a program that a signal ended: 128 and its number.
+    return RunCutShort() ? 128 + EndingSignalNow() : quitCode;
 }

@@ -2,7 +2,7 @@
 // on a new system: every call succeeds without a native window or an OpenGL
 // context (so the GL calls go nowhere), no message ever arrives from a
 // system, the keys are up and message boxes go to standard error. The loop
-// runs until the process is killed.
+// runs until a SIGINT or SIGTERM, which brings the quit request.
 //
 // Models of Win32: the shared queue and window record (platform/queue/),
 // which nothing feeds; otherwise only the results of success and a
@@ -26,7 +26,13 @@ template <typename Handle> static Handle Dummy() {
 }
 
 // Nothing comes from a system, and there is no window to act on.
-void PortPumpMessages() {}
+// The only message from outside: the quit request, once a SIGINT or SIGTERM
+// has come (platform/host.h), so those still end the loop.
+void PortPumpMessages() {
+    if (EndingSignal()) {
+        PostQuitMessage(0);
+    }
+}
 void PortSystemCommand(HWND, WPARAM) {}
 HICON PortProgramIcon() {
     return nullptr;

@@ -69,7 +69,8 @@ bool MessageFromEvent(const SDL_Event& event, MSG* message) {
             return true;
         }
         return false;
-    case SDL_QUIT: // Ctrl+C or SIGTERM: closes the window like its close button
+    case SDL_QUIT: // a lost Wayland connection, else closes the window like its button
+        SdlEndIfDisplayLost();
         window = OnlyWindow();
         if (!window) {
             return false;
@@ -95,6 +96,9 @@ void TakeEvents() {
             break;
         }
         waiting = now;
+    }
+    if (HWND__* closing = SdlWindowToCloseOnSignal()) {
+        QueuePost(MessageRecord(closing, WM_CLOSE, 0, 0)); // as the close button
     }
     SDL_Event event;
     while (QueuePostedRoom() > kPostedHeldBack &&

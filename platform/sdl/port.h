@@ -15,9 +15,9 @@
 //
 // The files call one way only, never back: window.cpp (class, window,
 // boxes, counter) calls messages.cpp (the events), which calls keys.cpp (key
-// codes); context.cpp (device and GL context) and window_place.cpp (style,
-// place, monitors) call none of them; and all of them call port.cpp, which
-// calls none.
+// codes) and ending.cpp (signals, a lost display); context.cpp (device and
+// GL context) and window_place.cpp (style, place, monitors) call none of
+// them; and all of them call port.cpp, which calls none.
 #pragma once
 
 #include <SDL.h>
@@ -59,14 +59,16 @@ struct PortState {
 
     // Message boxes (window.cpp); all but the last are read and written by
     // signal or fork handlers.
-    volatile sig_atomic_t boxUp;        // set while a box is being shown
-    volatile sig_atomic_t boxForking;   // a fork has begun while a box is up
-    volatile sig_atomic_t endRequested; // a signal has dismissed a box
-    pid_t boxOwner;                     // our own process id
+    volatile sig_atomic_t boxUp;      // set while a box is being shown
+    volatile sig_atomic_t boxForking; // a fork has begun while a box is up
+    pid_t boxOwner;                   // our own process id
     int boxIds[2]; // pipe of the box processes' ids (read, write end), made per box
     pid_t boxProcesses[kSdlMostBoxProcesses]; // ids read from it so far
     int boxProcessCount;
     bool boxHandlerInstalled; // the fork handlers are in place
+
+    // The window has been named for closing after SIGINT or SIGTERM (ending.cpp).
+    bool endingCloseTaken;
 
     char programIcon; // its address is the handle of the program's icon (port.cpp)
 };
@@ -92,6 +94,17 @@ void SdlUnloadGl();
 // PeekMessageA and SwapBuffers call it, so the newest title is shown within
 // a frame.
 void SdlFlushTitle(HWND__* window);
+
+// ---- ending.cpp ----
+
+// The window to send WM_CLOSE once a SIGINT or SIGTERM has come
+// (EndingSignal, platform/host.h), once only, else null; for a signal that
+// came before the window exists, the window once it does. Every peek asks.
+HWND__* SdlWindowToCloseOnSignal();
+// On a quit event: when the window's Wayland display connection has been
+// lost, says so on standard error and ends the program with exit code 1;
+// otherwise returns (the quit is a close).
+void SdlEndIfDisplayLost();
 
 // ---- keys.cpp ----
 

@@ -25,15 +25,18 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host.h"
 #include "platform/sdl/port.h"
 
 // True when SDL picked a driver that shows nothing although the user did not
@@ -47,17 +50,37 @@ static bool InvisibleFallback() {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-// Whether anything (a socket) is at this path.
-static bool Exists(const char* path) {
-    struct stat info;
-    return stat(path, &info) == 0;
+// Whether a server takes connections on the local socket at this path (in
+// the abstract namespace when abstract is set): a socket file left behind
+// by a server that is gone refuses them. The connection is closed at once,
+// before anything is sent, so the server shows nothing of it.
+static bool ServerAnswers(const char* path, bool abstract) {
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    size_t length = std::strlen(path);
+    size_t offset = abstract ? 1 : 0;
+    if (length + offset >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path + offset, path, length);
+    int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        return false;
+    }
+    socklen_t size =
+        (socklen_t)(offsetof(sockaddr_un, sun_path) + offset + length + (abstract ? 0 : 1));
+    bool answered = connect(socket, reinterpret_cast<const sockaddr*>(&address), size) == 0;
+    close(socket);
+    return answered;
 }
 
-// Whether X11 or Wayland can be reached, as far as their addresses tell
-// without connecting: an X display other than a local ":N" counts as
-// reachable, a local one by its socket; Wayland by its socket (the one
-// WAYLAND_DISPLAY names, wayland-0 by default, in XDG_RUNTIME_DIR). A
-// driver the user names (SDL_VIDEODRIVER) is left to SDL.
+// Whether X11 or Wayland can be reached, as far as their addresses and
+// sockets tell: an X display other than a local ":N" counts as reachable, a
+// local one when its server answers on its socket (the abstract one X
+// servers on Linux also listen on, or the file); Wayland when its server
+// answers on its socket (the one WAYLAND_DISPLAY names, wayland-0 by
+// default, in XDG_RUNTIME_DIR). A driver the user names (SDL_VIDEODRIVER)
+// is left to SDL.
 static bool DisplayReachable() {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && *driver) {
@@ -74,7 +97,7 @@ static bool DisplayReachable() {
         }
         std::snprintf(path, sizeof path, "/tmp/.X11-unix/X%.*s", (int)std::strcspn(number, "."),
                       number);
-        if (Exists(path)) {
+        if (ServerAnswers(path, true) || ServerAnswers(path, false)) {
             return true;
         }
     }
@@ -84,11 +107,11 @@ static bool DisplayReachable() {
         wayland = "wayland-0";
     }
     if (wayland[0] == '/') {
-        return Exists(wayland);
+        return ServerAnswers(wayland, false);
     }
     if (runtime && *runtime) {
         std::snprintf(path, sizeof path, "%s/%s", runtime, wayland);
-        return Exists(path);
+        return ServerAnswers(path, false);
     }
     return false;
 }
@@ -112,6 +135,9 @@ WORD RegisterClassExA(const WNDCLASSEX* windowClass) {
     // Closing the window reaches the procedure as WM_CLOSE; SDL would add a
     // second, separate quit event for it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SIGINT and SIGTERM are the host's from the start of main()
+    // (SdlWindowToCloseOnSignal); SDL's handlers would take them over.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The program's main() is our own (shell/entry.cpp), not SDL_main.
     SDL_SetMainReady();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -247,9 +273,10 @@ BOOL SetWindowTextA(HWND handle, const char* text) {
 
 // A message box on X11 or Wayland is drawn by a child process that SDL
 // forks and waits for. A SIGINT or SIGTERM while a box is up counts as the
-// user's dismissal: the handler ends the box's process, SDL's wait returns,
-// and the run goes on to the exit code it would have had. Boxes that come
-// after such a signal are only written to standard error. The box's process
+// user's dismissal: the host's handler (platform/host.h) runs ours, which
+// ends the box's process, SDL's wait returns, and the run goes on to the
+// exit code it would have had. Boxes that come after such a signal, or after
+// one before the box, are only written to standard error. The box's process
 // also dies with ours, whatever ends us. The box's state is in port.
 //
 // Only the processes forked for the box are ended, never another child
@@ -292,14 +319,11 @@ static void EndBoxProcesses() {
     }
 }
 
-// SIGINT and SIGTERM while a box is up.
-static void DismissBox(int) {
-    int savedErrno = errno;
-    port.endRequested = 1;
+// Run by the host's handler of SIGINT and SIGTERM: ends a box that is up.
+static void DismissBox() {
     if (port.boxUp) {
         EndBoxProcesses();
     }
-    errno = savedErrno;
 }
 
 // Runs in us before every fork: notes that a box process may be coming.
@@ -331,7 +355,7 @@ static void BoxProcessStarts() {
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (port.endRequested || getppid() != port.boxOwner) {
+    if (EndingSignal() || getppid() != port.boxOwner) {
         _exit(1);
     }
 }
@@ -342,11 +366,12 @@ static void BoxProcessStarts() {
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     std::fflush(stderr);
-    if (port.endRequested || !DisplayReachable()) {
+    if (EndingSignal() || !DisplayReachable()) {
         return IDOK;
     }
     if (!port.boxHandlerInstalled) {
         port.boxHandlerInstalled = pthread_atfork(BoxForkBegins, nullptr, BoxProcessStarts) == 0;
+        SetEndingSignalAction(DismissBox);
     }
     port.boxOwner = getpid();
     // Before the box: the ids come through it. Neither end outlives an exec.
@@ -361,22 +386,13 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     Uint32 flags =
         (type & MB_ICONINFORMATION) ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
     HWND__* parent = WindowOf(owner);
-    // SDL's own handlers would only queue a quit event that no one reads here.
-    struct sigaction dismiss = {};
-    dismiss.sa_handler = DismissBox;
-    sigemptyset(&dismiss.sa_mask);
-    sigaddset(&dismiss.sa_mask, SIGINT);
-    sigaddset(&dismiss.sa_mask, SIGTERM);
-    dismiss.sa_flags = SA_RESTART;
-    struct sigaction interrupt, terminate;
-    sigaction(SIGINT, &dismiss, &interrupt);
-    sigaction(SIGTERM, &dismiss, &terminate);
     port.boxUp = 1;
-    SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "",
-                             parent ? port.sdl : nullptr);
+    // A signal that came while the box was being prepared: no box.
+    if (!EndingSignal()) {
+        SDL_ShowSimpleMessageBox(flags, caption ? caption : "", text ? text : "",
+                                 parent ? port.sdl : nullptr);
+    }
     port.boxUp = 0;
-    sigaction(SIGINT, &interrupt, nullptr);
-    sigaction(SIGTERM, &terminate, nullptr);
     // Warning: only now, with no handler left to read them, do the ends go.
     for (int& end : port.boxIds) {
         if (end >= 0) {

@@ -6,7 +6,9 @@
 // --info and --position: Windows itself, which puts a window where the
 // program asks.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/platform.h"
@@ -32,17 +34,26 @@ static bool ToParentConsole(std::FILE* stream) {
     return attached && std::freopen("CONOUT$", "w", stream);
 }
 
-void ShowCommandLineAnswer(const char* text, const char* boxText, bool toError) {
+// A failed write (a full disk, a pipe nobody reads) is said on standard
+// error where that reaches someone.
+bool ShowCommandLineAnswer(const char* text, const char* boxText, bool toError) {
     bool misused = toError;
     std::FILE* stream = misused ? stderr : stdout;
     if (HasStandardHandle(misused ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE) ||
         ToParentConsole(stream)) {
-        std::fputs(text, stream);
-        std::fflush(stream);
-        return;
+        errno = 0;
+        if (std::fputs(text, stream) >= 0 && std::fflush(stream) == 0 && !std::ferror(stream)) {
+            return true;
+        }
+        int error = errno;
+        std::fprintf(stderr, "veltmoor: the answer could not be written: %s\n",
+                     error ? std::strerror(error) : "write error");
+        std::fflush(stderr);
+        return false;
     }
     MessageBoxA(nullptr, boxText ? boxText : text, "Veltmoor",
                 MB_OK | (misused ? MB_ICONWARNING : MB_ICONINFORMATION));
+    return true;
 }
 
 // Standard output and error that reach nobody go to the starting console.

@@ -1,8 +1,9 @@
 // options_test.cpp -- the run options in WinMain against the fake platform:
 // the window size and position, the frame and time limits with their
 // summary line (and a long run's readouts), the readouts on standard
-// output, the swap interval, the --info details, F11's fullscreen; and that
-// a run without options makes none of their calls.
+// output, the swap interval, the --info details, F11's fullscreen; a signal
+// that cuts a limited run short; and that a run without options makes none
+// of their calls.
 
 #include <string>
 
@@ -284,6 +285,49 @@ TEST_F(OptionsTest, FullscreenOptionTogglesOnceAfterStartup) {
     EXPECT_EQ(CountCalls("SetWindowPos window null 0 0 1920 1080 " +
                          Decimal(SWP_NOOWNERZORDER | SWP_FRAMECHANGED)),
               1);
+}
+
+// The ending signal the tests hand the shell, as the host keeps it.
+int endingSignal;
+
+TEST_F(OptionsTest, SignalCutsOnlyALimitedRunShortAndItsExitCodeSaysWhich) {
+    // The port turns the signal into WM_CLOSE at the pass it comes; the
+    // limit of 100 frames is reached at pass 100, its quit taken at 101.
+    const struct {
+        const char* name;
+        long frames;
+        double seconds;
+        int signal;
+        int atPass;
+        const char* marker; // the summary's start; null: no summary
+        int code;
+    } cases[] = {
+        {"frames, SIGTERM", 1000, 0.0, 15, 50, "cut short by SIGTERM: 51 frames in ", 143},
+        {"seconds, SIGINT", 0, 100.0, 2, 50, "cut short by SIGINT: 51 frames in ", 130},
+        {"after the limit", 100, 0.0, 15, 101, "100 frames in ", 0},
+        {"no limit", 0, 0.0, 15, 50, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        programOptions.frameLimit = c.frames;
+        programOptions.secondsLimit = c.seconds;
+        endingSignal = 0;
+        runEndingSignal = [] { return endingSignal; };
+        int code = Run(10, [&c](int pass) {
+            if (pass == c.atPass) {
+                endingSignal = c.signal;
+                FakePost(WM_CLOSE, 0, 0);
+            }
+        });
+        EXPECT_EQ(code, c.code);
+        if (c.marker) {
+            EXPECT_EQ(output.rfind(c.marker, 0), 0u) << output;
+            EXPECT_EQ(output.find("cut short", 1), std::string::npos) << output;
+        } else {
+            EXPECT_EQ(output, "");
+        }
+    }
 }
 
 } // namespace

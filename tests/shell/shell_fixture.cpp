@@ -6,6 +6,7 @@
 
 #include "platform/fake/fake.h"
 #include "shell/options.h"
+#include "shell/run_options.h"
 #include "shell/window.h"
 #include "tests/shell/stub_scene.h"
 
@@ -18,6 +19,7 @@ void ShellTest::SetUp() {
     deviceContext = nullptr;
     renderingContext = nullptr;
     programOptions = ProgramOptions{1000, 400, 0, -1, 0, 0.0, 0, 0, 0, 0, 0};
+    runEndingSignal = nullptr;
 }
 
 std::string Decimal(unsigned long long value) {

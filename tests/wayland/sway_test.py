@@ -228,6 +228,27 @@ class SwayTest(unittest.TestCase):
                 self.assertExitsWithZero(program)
                 wait_for(lambda: not sway.windows(), 10, "the window stayed")
 
+    def test_lost_compositor(self):
+        """The compositor ending under the program, killed or asked to end, is
+        a lost display connection: one line says so and the exit code is 1,
+        as Xlib gives on X11; a run with --frames prints no summary then."""
+        for number, options in ((signal.SIGKILL, []), (signal.SIGTERM, ["--frames", "1000000"])):
+            with self.subTest(compositor=number.name, options=options):
+                sway = self.session(keyboard=False)
+                program = Run(as_user([self.folder.program, *options]), self.folder.app,
+                              sway.client_env(SDL_VIDEODRIVER="wayland"), with_output=True)
+                self.addCleanup(program.stop)
+                wait_for(lambda: any(FIGURE.match(w.get("name") or "") for w in sway.windows()),
+                         30, lambda: "no window with a figure for a title\n" + program.stderr())
+                sway.process.send_signal(number)
+                code = program.wait(timeout=20)
+                self.assertIsNotNone(code, "the program did not end")
+                self.assertEqual(code, 1, program.stderr())
+                lost = [line for line in program.stderr().splitlines() if "connection" in line]
+                self.assertEqual(len(lost), 1, program.stderr())
+                self.assertRegex(lost[0], r"^veltmoor: the Wayland display connection was lost")
+                self.assertNotRegex(program.stderr(), r"(?m)frames in ")
+
     def test_scaled_output(self):
         """On a scaled output the drawable has the output's pixels, the first
         frame's viewport already covers all of it, and the picture on the

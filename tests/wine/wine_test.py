@@ -368,6 +368,35 @@ class WineTest(unittest.TestCase):
         self.assertIn("Window: 1008x427, drawable 1000x400 pixels", lines)
         self.assertNotIn("--position", program.output())
 
+    def test_failed_writes(self):
+        # As on Linux, a write that fails exits with 1 and a line on standard
+        # error. A reader that goes (--fps | head -1) kills the Linux program
+        # by SIGPIPE; Windows has none, so the failed write ends the run.
+        self.start_server()
+        env = self.server.env(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        with open("/dev/full", "wb") as full, tempfile.TemporaryFile() as err:
+            code = subprocess.call(["wine", EXE, "--version"], cwd=self.work, env=env,
+                                   stdin=subprocess.DEVNULL, stdout=full, stderr=err, timeout=60)
+            err.seek(0)
+            errors = err.read().decode()
+        self.assertEqual(code, 1, errors)
+        self.assertIn("veltmoor: the answer could not be written", errors)
+        with tempfile.TemporaryFile() as err:
+            process = subprocess.Popen(["wine", EXE, "--fps"], cwd=os.path.dirname(EXE), env=env,
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                       stderr=err)
+            self.addCleanup(process.kill)
+            self.assertRegex(process.stdout.readline().decode(), r"^\d+\.\d\r?$")
+            process.stdout.close()
+            try:
+                code = process.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                self.fail("the run went on after its reader had gone")
+            err.seek(0)
+            errors = err.read().decode()
+        self.assertEqual(code, 1, errors)
+        self.assertIn("veltmoor: the run's output could not be written", errors)
+
     def test_release_zip(self):
         # The zip carries the licence with the program (the MIT notice goes
         # with every copy), its files dated the release date, and a

@@ -6,11 +6,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/sdl/port.h"
 
@@ -641,6 +643,35 @@ TEST(SdlPortDisplay, NoDisplayFailsRegistrationUnlessTheUserNamesADriver) {
         EXPECT_NE(RegisterClassExA(&windowClass), 0);
         EXPECT_TRUE(UnregisterClassA(kClass, GetModuleHandleA(nullptr)));
     }
+}
+
+// Last in the file: the signal stays kept for the rest of the process.
+TEST(SdlPortEnding, ASignalDuringStartUpClosesTheWindowOnceItExistsAndOnlyOnce) {
+    PrepareProcess();
+    WNDCLASSEX windowClass = TestClass();
+    ASSERT_NE(RegisterClassExA(&windowClass), 0);
+    // SDL video has started: its own handlers would take the signal now.
+    raise(SIGTERM);
+    EXPECT_EQ(EndingSignal(), SIGTERM);
+    MSG message;
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) << "no window to close yet";
+    HWND window = CreateWindowExA(0, kClass, "Veltmoor", WS_OVERLAPPEDWINDOW, 0, 0, 1000, 400,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    auto closes = [window] {
+        int count = 0;
+        MSG taken;
+        for (int i = 0; i < 100 && PeekMessageA(&taken, window, 0, 0, PM_REMOVE); ++i) {
+            count += taken.message == WM_CLOSE ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(closes(), 1);
+    raise(SIGINT); // a second signal asks for nothing more
+    EXPECT_EQ(closes(), 0);
+    EXPECT_EQ(EndingSignal(), SIGTERM) << "the first signal is kept";
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassA(kClass, GetModuleHandleA(nullptr)));
 }
 
 } // namespace
