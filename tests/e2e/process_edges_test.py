@@ -21,7 +21,7 @@ import time
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 from xsession import XServer, XTestCase  # noqa: E402
 
 PROGRAM = os.environ.get("VELTMOOR", "")
