@@ -5,7 +5,8 @@
 // number 1, offered for RGBA requests of 16, 24 or 32 colour bits; a
 // rendering context is a WebGL 2 context on the canvas with the buffers of
 // the format's request (depth, stencil, alpha as asked; no multisampling);
-// one context current at a time; SwapBuffers shows the frame drawn.
+// one context current at a time; SwapBuffers shows the frame drawn and
+// leaves it in the back buffer, as a desktop swap by copy does.
 // DescribePixelFormat tells the buffers of the current context (WebGL's
 // own figures), else those the request asked for (8 bits a colour, 24 of
 // depth, 8 of stencil, as WebGL usually gives; no shifts: WebGL does
@@ -131,7 +132,10 @@ HGLRC wglCreateContext(HDC device) {
     attributes.stencil = chosen.cStencilBits > 0;
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_TRUE;
-    attributes.preserveDrawingBuffer = EM_FALSE;
+    // The program clears only depth and blends its wire frames over what the
+    // buffer holds: without this WebGL clears the buffer after each frame
+    // shown, and lines blended over black leave holes behind their depth.
+    attributes.preserveDrawingBuffer = EM_TRUE;
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     web.context = emscripten_webgl_create_context("#canvas", &attributes);
