@@ -231,6 +231,9 @@ HGLRC wglCreateContext(HDC device) {
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
+    // The renderer needs nothing beyond WebGL 2: asking for every extension
+    // the browser has costs the start tens of milliseconds.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     web.context = emscripten_webgl_create_context("#canvas", &attributes);
     if (web.context <= 0) {
         web.context = 0;
