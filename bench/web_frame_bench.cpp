@@ -3,7 +3,8 @@
 // shaders and state (the floor: no immediate-mode work), as
 // bench/renderer_bench.cpp does on the desktop. Round after round the two
 // are timed in turn, each read back (which waits for the browser's drawing);
-// the medians and their ratio go to the console. Opened by
+// the medians, their ratio and the range of the rounds' ratios go to the
+// console. Opened by
 // bench/web_figures.js from the web build's bench-site/.
 
 #include <emscripten.h>
@@ -73,9 +74,15 @@ int main() {
         floor.push_back((end - middle) / kFramesPerRound);
     }
     RendererReleasePrepared(floorFrame);
-    std::printf("bench: renderer frame %.2f ms, prepared-buffer floor %.2f ms, ratio %.2f "
-                "(medians of %d rounds of %d frames, each read back)\n",
-                Median(ours), Median(floor), Median(ours) / Median(floor), kRounds,
-                kFramesPerRound);
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        ratios.push_back(ours[round] / floor[round]);
+    }
+    std::printf("bench: renderer frame %.2f ms, prepared-buffer floor %.2f ms, ratio %.3f "
+                "[%.3f, %.3f] (medians of %d rounds of %d frames, each read back; the range "
+                "of the rounds' ratios)\n",
+                Median(ours), Median(floor), Median(ours) / Median(floor),
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), kRounds, kFramesPerRound);
     return 0;
 }

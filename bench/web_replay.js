@@ -5,7 +5,9 @@
 // from navigation to the first frame read back, one after the other in
 // alternating order, ROUNDS times (default 15) in one browser: chromium
 // (headless, SwiftShader) or firefox (headed on a private Xvfb, Mesa).
-// Prints the medians, the median ratio program / replay and its range.
+// Prints the medians, the median ratio program / replay and its range;
+// then the renderer's frame beside the same frame from buffers prepared
+// once, in the same browser (bench/web_frame_bench.cpp, bench-site/).
 // Runs through the test driver that tests/web/install_driver.sh installs;
 // NODE_PATH must name its node_modules.
 'use strict';
@@ -80,6 +82,19 @@ async function timeStart(browser, url, expression) {
     return ms;
 }
 
+// The frame bench's line (bench/web_frame_bench.cpp), from its page.
+async function frameBeside(browser) {
+    const bench = await serve(path.join(build, 'bench-site'));
+    const page = await open(browser, bench.url);
+    const deadline = Date.now() + 180000;
+    while (!page.lines.some((line) => line.startsWith('bench: ')) && Date.now() < deadline) {
+        await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    await page.close();
+    await bench.close();
+    return page.lines.find((line) => line.startsWith('bench: ')) || 'bench: no answer';
+}
+
 async function main() {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'veltmoor-replay-'));
     const site = await serve(path.join(build, 'test-site'));
@@ -115,6 +130,7 @@ async function main() {
                     `${median(ratios).toFixed(3)} [${Math.min(...ratios).toFixed(3)}, ` +
                     `${Math.max(...ratios).toFixed(3)}] over ${rounds} alternating rounds ` +
                     `(load ${os.loadavg()[0].toFixed(1)})`);
+        console.log(`${engine}: ${await frameBeside(browser)}`);
     } finally {
         await browser.close();
         await site.close();
