@@ -82,17 +82,18 @@ async function timeStart(browser, url, expression) {
     return ms;
 }
 
-// The frame bench's line (bench/web_frame_bench.cpp), from its page.
+// The frame bench's lines (bench/web_frame_bench.cpp), from its page.
 async function frameBeside(browser) {
     const bench = await serve(path.join(build, 'bench-site'));
     const page = await open(browser, bench.url);
     const deadline = Date.now() + 180000;
-    while (!page.lines.some((line) => line.startsWith('bench: ')) && Date.now() < deadline) {
+    const lines = () => page.lines.filter((line) => line.startsWith('bench: '));
+    while (lines().length < 2 && Date.now() < deadline) {
         await new Promise((resolve) => setTimeout(resolve, 200));
     }
     await page.close();
     await bench.close();
-    return page.lines.find((line) => line.startsWith('bench: ')) || 'bench: no answer';
+    return lines().join(`\n${browser.engine}: `) || 'bench: no answer';
 }
 
 async function main() {
