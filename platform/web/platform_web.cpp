@@ -131,6 +131,7 @@ bool WebFitDrawingBuffer() {
     emscripten_set_canvas_element_size("#canvas", width, height);
     web.drawableWidth = width;
     web.drawableHeight = height;
+    WebFitBackBuffer();
     return true;
 }
 

@@ -188,6 +188,14 @@ static void DeleteBackBuffer() {
     back = {};
 }
 
+void WebFitBackBuffer() {
+    if (back.framebuffer && emscripten_webgl_get_current_context() == web.context &&
+        (back.width != web.drawableWidth || back.height != web.drawableHeight)) {
+        DeleteBackBuffer();
+        MakeBackBuffer();
+    }
+}
+
 // Shows the frame: the back buffer copied onto the canvas, which the page
 // composes once the program hands it control, as it does here until the
 // next animation frame. A back buffer of another size than the drawable's
@@ -203,10 +211,7 @@ BOOL SwapBuffers(HDC device) {
         emscripten_glBlitFramebuffer(0, 0, back.width, back.height, 0, 0, back.width, back.height,
                                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
         emscripten_glBindFramebuffer(kFramebuffer, back.framebuffer);
-        if (back.width != web.drawableWidth || back.height != web.drawableHeight) {
-            DeleteBackBuffer();
-            MakeBackBuffer();
-        }
+        WebFitBackBuffer();
     }
     WebFrameDone();
     web.yieldedSinceLastPeek = true;

@@ -68,6 +68,9 @@ LPARAM WebPackSize(int width, int height);
 // Sizes the canvas's drawing buffer to its CSS size times the device pixel
 // ratio; true when that changed the drawable size kept in the record.
 bool WebFitDrawingBuffer();
+// Makes the back buffer anew at the drawable's size when that changed and
+// the context is current (web_context.cpp); else the next swap does.
+void WebFitBackBuffer();
 // Starts listening to the page's key, focus, visibility and resize events.
 void WebListen();
 // Stops listening and forgets the held keys.
