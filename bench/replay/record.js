@@ -38,9 +38,14 @@
             if (!ArrayBuffer.isView(a)) {
                 continue;
             }
-            if (name === 'readPixels') {
-                args[i] = {out: a.constructor.name, n: a.length};
+            if (name === 'readPixels') { // x, y, width, height, format, type, view[, offset]
+                args[i] = {out: a.constructor.name, n: Math.min(a.length, args[2] * args[3] * 4)};
                 args.length = i + 1;
+                break;
+            }
+            if (name === 'bufferData') { // target, view, usage[, offset, length]
+                args[1] = chunk(a, args[3] || 0, args[4] || undefined);
+                args.length = 3;
                 break;
             }
             if (name === 'texImage2D' || name === 'texSubImage2D') {
