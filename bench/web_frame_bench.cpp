@@ -3,7 +3,9 @@
 // shaders and state (the floor: no immediate-mode work), as
 // bench/renderer_bench.cpp does on the desktop. Round after round the two
 // are timed in turn, each read back (which waits for the browser's drawing);
-// the medians and their ratio go to the console. Opened by
+// the medians, their ratio and the range of the rounds' ratios go to the
+// console, and how the renderer's frame divides between collecting the
+// vertices and issuing the calls (the browser draws after both). Opened by
 // bench/web_figures.js from the web build's bench-site/.
 
 #include <emscripten.h>
@@ -56,14 +58,22 @@ int main() {
     const int kRounds = 40;
     const int kFramesPerRound = 10;
     unsigned char pixel[3];
-    std::vector<double> ours, floor;
+    std::vector<double> ours, floor, collect, issue;
     for (int round = 0; round < kRounds; ++round) {
         double start = emscripten_get_now();
+        double collecting = 0.0, issuing = 0.0;
         for (int i = 0; i < kFramesPerRound; ++i) {
+            double t0 = emscripten_get_now();
             RenderFrame();
+            double t1 = emscripten_get_now();
+            RendererFlush();
+            collecting += t1 - t0;
+            issuing += emscripten_get_now() - t1;
             RendererReadPixels(0, 0, 1, 1, pixel);
         }
         double middle = emscripten_get_now();
+        collect.push_back(collecting / kFramesPerRound);
+        issue.push_back(issuing / kFramesPerRound);
         for (int i = 0; i < kFramesPerRound; ++i) {
             RendererDrawPrepared(floorFrame);
             RendererReadPixels(0, 0, 1, 1, pixel);
@@ -73,9 +83,18 @@ int main() {
         floor.push_back((end - middle) / kFramesPerRound);
     }
     RendererReleasePrepared(floorFrame);
-    std::printf("bench: renderer frame %.2f ms, prepared-buffer floor %.2f ms, ratio %.2f "
-                "(medians of %d rounds of %d frames, each read back)\n",
-                Median(ours), Median(floor), Median(ours) / Median(floor), kRounds,
-                kFramesPerRound);
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        ratios.push_back(ours[round] / floor[round]);
+    }
+    std::printf("bench: renderer frame %.2f ms, prepared-buffer floor %.2f ms, ratio %.3f "
+                "[%.3f, %.3f] (medians of %d rounds of %d frames, each read back; the range "
+                "of the rounds' ratios)\n",
+                Median(ours), Median(floor), Median(ours) / Median(floor),
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), kRounds, kFramesPerRound);
+    std::printf("bench: of the renderer's frame, %.2f ms collecting it (RenderFrame: the "
+                "scene, quadrics, vertices) and %.2f ms issuing its calls (uploads, draws)\n",
+                Median(collect), Median(issue));
     return 0;
 }

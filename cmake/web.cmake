@@ -22,6 +22,8 @@ endif()
 
 set(web_options
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web
+  # No extension is asked for at the context's creation (web_context.cpp).
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   # WinMain keeps its loop: the port hands the page its turns from inside it.
   -sASYNCIFY
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME=0

@@ -40,6 +40,14 @@ static unsigned AddVertex(const Vertex& vertex) {
     return renderer.vertexCount++;
 }
 
+// A colour of 0 .. 1 as the vertex's bytes, GL's conversion: nearest of 255.
+static void PackColor(const float in[4], unsigned char out[4]) {
+    for (int i = 0; i < 4; ++i) {
+        float c = in[i] < 0.0f ? 0.0f : in[i] > 1.0f ? 1.0f : in[i];
+        out[i] = (unsigned char)(c * 255.0f + 0.5f);
+    }
+}
+
 static bool SameState(const DrawState& a, const DrawState& b) {
     if (a.lighting != b.lighting || a.light0 != b.light0 || a.colorMaterial != b.colorMaterial ||
         a.fog != b.fog || a.texture != b.texture || a.blend != b.blend ||
@@ -88,11 +96,11 @@ static void CloseDraw() {
 // corner of both triangles lies at b, GL's provoking vertex of a line.
 static void AddSegment(const Vertex& a, const Vertex& b) {
     Vertex corners[4] = {a, a, b, b};
-    const float side[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
+    const signed char side[4] = {-1, 1, -1, 1};
     for (int i = 0; i < 4; ++i) {
         std::memcpy(corners[i].other, i < 2 ? b.position : a.position, sizeof a.position);
         corners[i].corner[0] = side[i];
-        corners[i].corner[1] = i < 2 ? -1.0f : 1.0f;
+        corners[i].corner[1] = i < 2 ? -1 : 1;
     }
     unsigned first = AddVertex(corners[0]);
     AddVertex(corners[1]);
@@ -164,10 +172,10 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
         for (int i = 0; i < 3; ++i) {
             v.normal[i] = n[i] * c[0] + n[4 + i] * c[1] + n[8 + i] * c[2];
         }
-        std::memcpy(v.color, renderer.materialDiffuse, sizeof v.color);
+        PackColor(renderer.materialDiffuse, v.color);
     } else {
         v.normal[0] = v.normal[1] = v.normal[2] = 0.0f;
-        std::memcpy(v.color, renderer.color, sizeof v.color);
+        PackColor(renderer.color, v.color);
     }
     if (!renderer.textureMatrixSet) {
         v.texCoord[0] = renderer.texCoord[0];
@@ -179,9 +187,9 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
         v.texCoord[0] = out[0] / out[3];
         v.texCoord[1] = out[1] / out[3];
     }
-    v.shininess = renderer.shininess;
     v.other[0] = v.other[1] = v.other[2] = 0.0f;
-    v.corner[0] = v.corner[1] = 0.0f;
+    v.corner[0] = v.corner[1] = 0;
+    v.unused[0] = v.unused[1] = 0;
 
     int n = ++renderer.primitiveCount;
     switch (renderer.primitive) {

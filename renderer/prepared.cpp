@@ -14,19 +14,6 @@ struct PreparedFrame {
     unsigned drawCount;
 };
 
-// The same attribute layout as the renderer's own vertex array.
-static void DescribeVertices() {
-    Gles& gl = renderer.gl;
-    const GLint sizes[] = {3, 3, 4, 2, 1, 3, 2};
-    size_t offset = 0;
-    for (GLuint i = 0; i < 7; ++i) {
-        gl.EnableVertexAttribArray(i);
-        gl.VertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                               (const void*)offset);
-        offset += (size_t)sizes[i] * sizeof(float);
-    }
-}
-
 PreparedFrame* RendererPrepareFrame() {
     if (!EnsureStarted() || renderer.primitive != 0) {
         return nullptr;
@@ -46,7 +33,7 @@ PreparedFrame* RendererPrepareFrame() {
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, frame->indexBuffer);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, renderer.indexCount * sizeof(unsigned), renderer.indices,
                   GL_STATIC_DRAW);
-    DescribeVertices();
+    DescribeVertexLayout();
     frame->draws = static_cast<Draw*>(std::malloc(renderer.drawCount * sizeof(Draw) + 1));
     if (frame->draws) {
         std::memcpy(frame->draws, renderer.draws, renderer.drawCount * sizeof(Draw));

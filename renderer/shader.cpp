@@ -10,14 +10,14 @@
 
 // GL's initial values that no offered call changes: light 0 (ambient black,
 // diffuse and specular white), the light model's ambient 0.2, the material's
-// specular black and emission black.
+// specular black and emission black. With a black specular the shininess
+// has no effect, and no specular term is computed.
 static const char kVertexShader[] = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aTexCoord;
-layout(location = 4) in float aShininess;
 layout(location = 5) in vec3 aOther;
 layout(location = 6) in vec2 aCorner;
 uniform mat4 uProjection;
@@ -38,9 +38,7 @@ flat out float vLineHalfLength;
 flat out float vIsLine;
 
 const vec4 kLightDiffuse = vec4(1.0);
-const vec4 kLightSpecular = vec4(1.0);
 const vec4 kModelAmbient = vec4(0.2, 0.2, 0.2, 1.0);
-const vec4 kMaterialSpecular = vec4(0.0, 0.0, 0.0, 1.0);
 
 vec4 Lit(vec3 normal, vec4 diffuse) {
     vec3 ambient = uColorMaterial != 0 ? diffuse.rgb : uAmbient;
@@ -48,11 +46,6 @@ vec4 Lit(vec3 normal, vec4 diffuse) {
     float facing = dot(normal, uLightDirection);
     if (facing > 0.0) {
         colour += facing * diffuse.rgb * kLightDiffuse.rgb;
-        vec3 halfway = normalize(uLightDirection + vec3(0.0, 0.0, 1.0));
-        float specular = dot(normal, halfway);
-        if (specular > 0.0) {
-            colour += pow(specular, aShininess) * kMaterialSpecular.rgb * kLightSpecular.rgb;
-        }
     }
     return clamp(vec4(colour, diffuse.a), 0.0, 1.0);
 }
@@ -236,22 +229,31 @@ bool BuildProgram() {
     gl.BindVertexArray(renderer.vertexArray);
     gl.BindBuffer(GL_ARRAY_BUFFER, renderer.vertexBuffer);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, renderer.indexBuffer);
-    struct Attribute {
-        GLint size;
-        size_t offset;
-    };
-    const Attribute attributes[] = {
-        {3, offsetof(Vertex, position)},  {3, offsetof(Vertex, normal)},
-        {4, offsetof(Vertex, color)},     {2, offsetof(Vertex, texCoord)},
-        {1, offsetof(Vertex, shininess)}, {3, offsetof(Vertex, other)},
-        {2, offsetof(Vertex, corner)}};
-    for (GLuint i = 0; i < 7; ++i) {
-        gl.EnableVertexAttribArray(i);
-        gl.VertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                               (const void*)attributes[i].offset);
-    }
+    DescribeVertexLayout();
     // The program's 16-bit depth compares like GL's: less, cleared to 1.
     return true;
+}
+
+void DescribeVertexLayout() {
+    Gles& gl = renderer.gl;
+    struct Attribute {
+        GLuint location;
+        GLint size;
+        GLenum type;
+        GLboolean normalized;
+        size_t offset;
+    };
+    const Attribute attributes[] = {{0, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, position)},
+                                    {1, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, normal)},
+                                    {2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color)},
+                                    {3, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, texCoord)},
+                                    {5, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, other)},
+                                    {6, 2, GL_BYTE, GL_FALSE, offsetof(Vertex, corner)}};
+    for (const Attribute& a : attributes) {
+        gl.EnableVertexAttribArray(a.location);
+        gl.VertexAttribPointer(a.location, a.size, a.type, a.normalized, sizeof(Vertex),
+                               (const void*)a.offset);
+    }
 }
 
 void ReleaseProgram() {

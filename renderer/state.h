@@ -12,19 +12,20 @@ struct Matrix {
     float m[16];
 };
 
-// One vertex as the shaders read it. Triangles leave `other` and `corner`
-// zero; a line segment's four quad corners carry the far endpoint in
-// `other` and in `corner` the side (x, -1 or 1) and the end (y, -1 start,
-// 1 end).
+// One vertex as the shaders read it, 52 bytes: the frame's vertices are
+// sent again every frame. Triangles leave `other` and `corner` zero; a line
+// segment's four quad corners carry the far endpoint in `other` and in
+// `corner` the side (x, -1 or 1) and the end (y, -1 start, 1 end).
 struct Vertex {
-    float position[3]; // eye space
-    float normal[3];   // eye space, not renormalised
-    float color[4];    // the material's diffuse (and ambient) colour
-    float texCoord[2]; // through the texture matrix
-    float shininess;
-    float other[3];
-    float corner[2];
+    float position[3];      // eye space
+    float normal[3];        // eye space, not renormalised
+    float texCoord[2];      // through the texture matrix
+    float other[3];         // eye space
+    unsigned char color[4]; // the material's diffuse (and ambient) colour, of 255
+    signed char corner[2];
+    unsigned char unused[2];
 };
+static_assert(sizeof(Vertex) == 52, "the vertex the shaders read");
 
 // Everything a draw's uniforms and GL state come from: a change of any of
 // it ends a run of vertices and begins the next draw.
@@ -112,6 +113,8 @@ void ApplyDrawState(const DrawState& state, const DrawState* previous);
 void IssueDraws(const Draw* draws, unsigned count);
 // Sets the projection and viewport uniforms before the frame's draws.
 void ApplyFrameUniforms();
+// Describes the Vertex layout to the bound vertex array and buffer.
+void DescribeVertexLayout();
 // Builds the program and the buffers; false with a message on failure.
 bool BuildProgram();
 void ReleaseProgram();

@@ -44,6 +44,13 @@ struct PortState {
     // of the pixel format set, which decides its buffers (context.cpp)
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context;
     PIXELFORMATDESCRIPTOR request;
+    // the port's own back buffer (context.cpp): a framebuffer of the
+    // drawable's size with the request's depth, copied onto the canvas at
+    // each swap; its names are 0 while there is none
+    struct {
+        unsigned int framebuffer, color, depth;
+        int width, height;
+    } back;
     // whether a buffer swap has yielded to the page since the last peek
     bool yieldedSinceLastPeek;
     // the drawing buffer size last reported in WM_SIZE
@@ -60,6 +67,9 @@ extern PortState port;
 // Sizes the canvas's drawing buffer to its CSS size times the device pixel
 // ratio; true when that changed the drawable size kept in the record.
 bool WebFitDrawingBuffer();
+// Makes the back buffer anew at the drawable's size when that changed and
+// the context is current (context.cpp); else the next swap does.
+void WebFitBackBuffer();
 // Starts listening to the page's key, focus, visibility and resize events.
 void WebListen();
 // Stops listening and forgets the held keys.

@@ -5,20 +5,29 @@
 
 // The images, from the site folder beside the page into the working
 // folder. One that cannot be had is left out: the program then names it in
-// the console, as on the desktop, and draws without that texture.
+// the console, as on the desktop, and draws without that texture. The
+// fetches start with this script, while the code is fetched and compiled;
+// the files are written once the file system is there.
+var veltmoorImages = ['rocket.bmp', 'fire.bmp', 'stars.bmp'].map(function (name) {
+    return fetch(name).then(function (response) {
+        if (!response.ok) {
+            throw new Error(response.status + ' ' + response.statusText);
+        }
+        return response.arrayBuffer();
+    }).then(function (bytes) {
+        return {name: name, bytes: new Uint8Array(bytes)};
+    }).catch(function () {
+        return null;
+    });
+});
 Module['preRun'] = (Module['preRun'] || []).concat(function () {
-    var names = ['rocket.bmp', 'fire.bmp', 'stars.bmp'];
     addRunDependency('veltmoor-images');
-    Promise.all(names.map(function (name) {
-        return fetch(name).then(function (response) {
-            if (!response.ok) {
-                throw new Error(response.status + ' ' + response.statusText);
+    Promise.all(veltmoorImages).then(function (images) {
+        images.forEach(function (image) {
+            if (image) {
+                FS.writeFile(image.name, image.bytes);
             }
-            return response.arrayBuffer();
-        }).then(function (bytes) {
-            FS.writeFile(name, new Uint8Array(bytes));
-        }).catch(function () {});
-    })).then(function () {
+        });
         removeRunDependency('veltmoor-images');
     });
 });

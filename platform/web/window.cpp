@@ -90,6 +90,7 @@ bool WebFitDrawingBuffer() {
     emscripten_set_canvas_element_size("#canvas", width, height);
     port.drawableWidth = width;
     port.drawableHeight = height;
+    WebFitBackBuffer();
     return true;
 }
 

@@ -1,9 +1,11 @@
 // browser.js -- what the browser tests share: a static server for a site
 // folder (on 127.0.0.1, any free port, with files left out on request),
-// headless chromium started afresh for each test with WebGL 2 on
-// SwiftShader, and the page's console and frame counts.
+// the browser started afresh for each test (headless chromium with WebGL 2
+// on SwiftShader, or Firefox ESR headed on a private Xvfb, WebGL on Mesa),
+// and the page's console and frame counts.
 'use strict';
 
+const {spawn} = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -57,23 +59,101 @@ function chromiumFlags(profile, extra = []) {
     return flags;
 }
 
-// Starts chromium with a fresh profile; the profile goes with close().
-async function launch(extra = []) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'veltmoor-chromium-'));
-    const browser = await puppeteer.launch({
-        executablePath: process.env.VELTMOOR_CHROMIUM || '/usr/bin/chromium',
-        headless: true,
-        args: chromiumFlags(profile, extra),
-        ignoreDefaultArgs: ['--headless'],
-        defaultViewport: null,
-        timeout: 60000,
+// Starts a private X server; resolves to {display, close()}.
+function startXvfb(screen = '1280x1024x24') {
+    return new Promise((resolve, reject) => {
+        const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', screen, '-nolisten',
+                                      'tcp', '-noreset'],
+                             {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+        let number = '';
+        const timer = setTimeout(() => reject(new Error('Xvfb did not start')), 10000);
+        server.on('error', reject);
+        server.stdio[3].on('data', (data) => {
+            number += data;
+            if (number.includes('\n')) {
+                clearTimeout(timer);
+                resolve({
+                    display: ':' + number.trim(),
+                    close: () => new Promise((done) => {
+                        server.on('exit', done);
+                        server.kill();
+                    }),
+                });
+            }
+        });
     });
+}
+
+// Firefox's preferences for the tests: WebGL on whatever Mesa offers, and
+// nothing fetched from anywhere.
+const kFirefoxPrefs = {
+    'webgl.force-enabled': true,
+    'webgl.disable-fail-if-major-performance-caveat': true,
+    'gfx.webrender.software': true,
+    'browser.shell.checkDefaultBrowser': false,
+    'app.update.enabled': false,
+    'datareporting.policy.dataSubmissionEnabled': false,
+    'network.captive-portal-service.enabled': false,
+    'extensions.update.enabled': false,
+};
+
+// Starts the test browser afresh: engine 'chromium' (headless, the default)
+// or 'firefox' (headed on an X server of its own: headless Firefox has no
+// WebGL here). VELTMOOR_BROWSER names the engine when none is given. The
+// profile and the X server go with close().
+async function launchBrowser({engine = process.env.VELTMOOR_BROWSER || 'chromium',
+                              flags = []} = {}) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), `veltmoor-${engine}-`));
+    let xvfb = null;
+    let browser;
+    try {
+        if (engine === 'firefox') {
+            xvfb = await startXvfb();
+            browser = await puppeteer.launch({
+                browser: 'firefox',
+                executablePath: process.env.VELTMOOR_FIREFOX || '/usr/bin/firefox-esr',
+                headless: false,
+                userDataDir: profile,
+                extraPrefsFirefox: kFirefoxPrefs,
+                env: {...process.env, DISPLAY: xvfb.display, MOZ_HEADLESS: ''},
+                args: flags,
+                defaultViewport: null,
+                timeout: 60000,
+            });
+        } else if (engine === 'chromium') {
+            browser = await puppeteer.launch({
+                executablePath: process.env.VELTMOOR_CHROMIUM || '/usr/bin/chromium',
+                headless: true,
+                args: chromiumFlags(profile, flags),
+                ignoreDefaultArgs: ['--headless'],
+                defaultViewport: null,
+                timeout: 60000,
+            });
+        } else {
+            throw new Error(`no browser engine ${engine}`);
+        }
+    } catch (error) {
+        if (xvfb) {
+            await xvfb.close();
+        }
+        fs.rmSync(profile, {recursive: true, force: true});
+        throw error;
+    }
+    browser.engine = engine;
     const close = browser.close.bind(browser);
     browser.close = async () => {
         await close();
+        if (xvfb) {
+            await xvfb.close();
+        }
         fs.rmSync(profile, {recursive: true, force: true});
     };
     return browser;
+}
+
+// Starts chromium with a fresh profile and the given extra flags.
+function launch(extra = []) {
+    return launchBrowser({engine: 'chromium', flags: extra});
 }
 
 // Opens url in a new page of the given size and device scale; the page's
@@ -100,4 +180,4 @@ async function canvasShot(page) {
     return canvas.screenshot({type: 'png'});
 }
 
-module.exports = {serve, launch, open, heldAt, canvasShot, chromiumFlags};
+module.exports = {serve, launch, launchBrowser, startXvfb, open, heldAt, canvasShot, chromiumFlags};

@@ -18,6 +18,11 @@ Module['veltmoorGateFrame'] = async function (rendererError, webglError) {
     if (rendererError || webglError) {
         gate.errors.push({frame: gate.frames, renderer: rendererError, webgl: webglError});
     }
+    if (gate.frames === 1) {
+        // One pixel of the first frame read back: done once WebGL has drawn it.
+        GL.currentContext.GLctx.readPixels(0, 0, 1, 1, 0x1908, 0x1401, new Uint8Array(4));
+        gate.firstReadAt = performance.now();
+    }
     await Module['veltmoorNextFrame']();
     if (gate.frames === 1) {
         gate.firstShownAt = performance.now();

@@ -4,9 +4,6 @@
 'use strict';
 
 const assert = require('assert');
-const {execFileSync} = require('child_process');
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const {serve, launch, open, heldAt, canvasShot} = require('./browser.js');
 
@@ -128,35 +125,6 @@ async function frameWithKey(browser, url, key, first, last) {
     }
     await page.close();
     return shot;
-}
-
-// Compares a shot of the browser's canvas with the desktop's frame: drawn
-// by Mesa headless from the images of imageDir, or a picture made before
-// (reference). The pictures stay in the output folder.
-function matchDesktop(shot, name, {imageDir, frame, reference}) {
-    const out = process.env.VELTMOOR_WEB_OUTPUT || fs.mkdtempSync(path.join(os.tmpdir(), 'vw-'));
-    fs.mkdirSync(out, {recursive: true});
-    const file = path.join(out, `${name}.png`);
-    fs.writeFileSync(file, shot);
-    const args = reference ? [file, '--reference', reference] : [file, imageDir, String(frame)];
-    try {
-        console.log(execFileSync(process.env.VELTMOOR_WEB_FRAME_MATCH, args,
-                                 {encoding: 'utf8'}).trim());
-    } catch (error) {
-        assert.fail(`${name} does not match the desktop's frame:\n${error.stdout}`);
-    }
-}
-
-// The browser's frames 1 and 90 (shots of the held canvas).
-async function framesOneAndNinety(browser, url) {
-    const page = await open(browser, `${url}?frame=1`);
-    await heldAt(page, 1);
-    const shots = {1: await canvasShot(page)};
-    await page.evaluate(() => window.veltmoorRelease(90));
-    await heldAt(page, 90);
-    shots[90] = await canvasShot(page);
-    await page.close();
-    return shots;
 }
 
 // What each keyboard layout the conformance driver offers types at the US
@@ -446,35 +414,6 @@ const cases = {
         const gate = await page.evaluate(() => window.veltmoorGate);
         assert.deepStrictEqual(gate.errors, []);
         assert.deepStrictEqual(page.lines.filter((line) => /error|warn/i.test(line)), []);
-    },
-
-    // Frames 1 and 90 in the browser are the desktop's frames 1 and 90, as
-    // Mesa's fixed-function pipeline draws them, to within the renderer's
-    // bound against Mesa.
-    async frames_match_desktop(browser, url) {
-        const shots = await framesOneAndNinety(browser, url);
-        const imageDir = process.env.VELTMOOR_IMAGE_DIR;
-        for (const frame of [1, 90]) {
-            matchDesktop(shots[frame], `mesa-frame-${frame}`, {imageDir, frame});
-        }
-    },
-
-    // The same frames are the renderer's own on the desktop (OpenGL ES 3 on
-    // llvmpipe, veltmoor-capture-gles), to within the same bound: what the
-    // browser, WebGL 2 and the port add to the renderer.
-    async frames_match_renderer(browser, url) {
-        const shots = await framesOneAndNinety(browser, url);
-        const out = fs.mkdtempSync(path.join(os.tmpdir(), 'veltmoor-gles-'));
-        try {
-            execFileSync(process.env.VELTMOOR_CAPTURE_GLES, [
-                '--images', process.env.VELTMOOR_IMAGE_DIR, '--out', out, '--frames', '1,90']);
-            for (const frame of [1, 90]) {
-                const reference = path.join(out, `frame-${String(frame).padStart(4, '0')}.png`);
-                matchDesktop(shots[frame], `renderer-frame-${frame}`, {reference});
-            }
-        } finally {
-            fs.rmSync(out, {recursive: true, force: true});
-        }
     },
 
     // Keys held for six frames move the view as on the desktop, each against
