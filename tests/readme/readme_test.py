@@ -105,6 +105,7 @@ SKIPPED = {
     "build-windows/veltmoor-1.0.0-windows-x64/veltmoor.exe": "rounds of both programs "
                                                              "(minutes)",
     "scripts/bench.sh": "the benchmarks (many minutes)",
+    "scripts/bench-web.sh": "the browser benchmarks in two engines (minutes)",
     "bench/input_delay.py held build-bench/run/veltmoor "
     "--pacer build-bench/bench/libveltmoor-frame-pacer.so": "30 s held twice, after "
                                                              "scripts/bench.sh",
