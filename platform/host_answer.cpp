@@ -3,27 +3,17 @@
 // where both reach the page's console): written there. Help is spelt
 // --help or -h only.
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/host.h"
+#include "platform/write_answer.h"
 
 const char* const kSystemHelpNames[] = {nullptr};
 const char kImageFoldersText[] = "its own folder or the installed data folder";
 
 // There is always a stream for the text, so the box text is not used.
 bool ShowCommandLineAnswer(const char* text, const char*, bool toError) {
-    std::FILE* stream = toError ? stderr : stdout;
-    errno = 0;
-    if (std::fputs(text, stream) >= 0 && std::fflush(stream) == 0 && !std::ferror(stream)) {
-        return true;
-    }
-    int error = errno;
-    std::fprintf(stderr, "veltmoor: the answer could not be written: %s\n",
-                 error ? std::strerror(error) : "write error");
-    std::fflush(stderr);
-    return false;
+    return WriteAnswer(toError ? stderr : stdout, text);
 }
 
 // Standard output is already there.

@@ -6,12 +6,11 @@
 // --info and --position: Windows itself, which puts a window where the
 // program asks.
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "platform/write_answer.h"
 
 // "/?" is how Windows programs are asked for help.
 const char* const kSystemHelpNames[] = {"/?", nullptr};
@@ -34,22 +33,13 @@ static bool ToParentConsole(std::FILE* stream) {
     return attached && std::freopen("CONOUT$", "w", stream);
 }
 
-// A failed write (a full disk, a pipe nobody reads) is said on standard
-// error where that reaches someone.
+// A failed write is said on standard error where that reaches someone.
 bool ShowCommandLineAnswer(const char* text, const char* boxText, bool toError) {
     bool misused = toError;
     std::FILE* stream = misused ? stderr : stdout;
     if (HasStandardHandle(misused ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE) ||
         ToParentConsole(stream)) {
-        errno = 0;
-        if (std::fputs(text, stream) >= 0 && std::fflush(stream) == 0 && !std::ferror(stream)) {
-            return true;
-        }
-        int error = errno;
-        std::fprintf(stderr, "veltmoor: the answer could not be written: %s\n",
-                     error ? std::strerror(error) : "write error");
-        std::fflush(stderr);
-        return false;
+        return WriteAnswer(stream, text);
     }
     MessageBoxA(nullptr, boxText ? boxText : text, "Veltmoor",
                 MB_OK | (misused ? MB_ICONWARNING : MB_ICONINFORMATION));
