@@ -1,9 +1,11 @@
 // browser.js -- what the browser tests share: a static server for a site
-// folder (on 127.0.0.1, any free port, with files left out on request),
-// headless chromium started afresh for each test with WebGL 2 on
-// SwiftShader, and the page's console and frame counts.
+// folder (on 127.0.0.1, any free port, with files left out on request), a
+// browser started afresh for each test (chromium, headless or headed, with
+// WebGL 2 on SwiftShader; Firefox ESR headed; a headed one on a private
+// Xvfb of its own), and the page's console and frame counts.
 'use strict';
 
+const {spawn} = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -57,23 +59,121 @@ function chromiumFlags(profile, extra = []) {
     return flags;
 }
 
-// Starts chromium with a fresh profile; the profile goes with close().
-async function launch(extra = []) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'veltmoor-chromium-'));
-    const browser = await puppeteer.launch({
-        executablePath: process.env.VELTMOOR_CHROMIUM || '/usr/bin/chromium',
-        headless: true,
-        args: chromiumFlags(profile, extra),
-        ignoreDefaultArgs: ['--headless'],
-        defaultViewport: null,
-        timeout: 60000,
+// Starts a private Xvfb of the given screen size; resolves to {display,
+// close()} once it takes clients.
+function startXvfb(width = 1600, height = 1000) {
+    const server = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0',
+                                  `${width}x${height}x24`],
+                         {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
+    let errors = '';
+    server.stderr.on('data', (data) => (errors += data));
+    return new Promise((resolve, reject) => {
+        let number = '';
+        server.stdio[3].on('data', (data) => {
+            number += data;
+            if (number.includes('\n')) {
+                const closed = new Promise((done) => server.once('exit', done));
+                resolve({
+                    display: ':' + number.trim(),
+                    close: () => {
+                        if (server.exitCode === null) {
+                            server.kill('SIGTERM');
+                        }
+                        return closed;
+                    },
+                });
+            }
+        });
+        server.once('exit', (code) => reject(new Error(`Xvfb ended (${code}): ${errors}`)));
     });
+}
+
+// The Firefox preferences for a test run: nothing fetched from anywhere, and
+// WebGL on the software rasteriser that a virtual display has.
+const kFirefoxPrefs = {
+    'app.update.enabled': false,
+    'browser.shell.checkDefaultBrowser': false,
+    'datareporting.policy.dataSubmissionEnabled': false,
+    'toolkit.telemetry.enabled': false,
+    'network.captive-portal-service.enabled': false,
+    'extensions.update.enabled': false,
+    'webgl.force-enabled': true,
+    'media.autoplay.default': 0,
+};
+
+// Starts a browser for one test. engine 'chromium' (headless unless headed)
+// or 'firefox' (always headed: it has no WebGL headless); a headed browser
+// gets a private Xvfb of width x height, which close() ends with the browser
+// and the profile. flags: more chromium command-line flags; window: the
+// headed chromium's window size.
+async function launchBrowser({engine = 'chromium', headed = false, flags = [],
+                              window = [1280, 800], screen = [1600, 1000]} = {}) {
+    if (engine !== 'chromium' && engine !== 'firefox') {
+        throw new Error(`no browser engine "${engine}"`);
+    }
+    headed = headed || engine === 'firefox';
+    const xvfb = headed ? await startXvfb(...screen) : null;
+    const env = {...process.env};
+    delete env.WAYLAND_DISPLAY;
+    if (xvfb) {
+        env.DISPLAY = xvfb.display;
+    }
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), `veltmoor-${engine}-`));
+    let browser;
+    try {
+        if (engine === 'firefox') {
+            browser = await puppeteer.launch({
+                browser: 'firefox',
+                executablePath: process.env.VELTMOOR_FIREFOX || '/usr/bin/firefox-esr',
+                headless: false,
+                userDataDir: profile,
+                extraPrefsFirefox: kFirefoxPrefs,
+                args: [`--width=${window[0]}`, `--height=${window[1]}`],
+                defaultViewport: null,
+                env,
+                timeout: 90000,
+            });
+        } else {
+            const args = chromiumFlags(profile, flags);
+            browser = await puppeteer.launch({
+                executablePath: process.env.VELTMOOR_CHROMIUM || '/usr/bin/chromium',
+                headless: !headed,
+                args: headed ? args.filter((flag) => !flag.startsWith('--headless'))
+                                 .concat([`--window-size=${window[0]},${window[1]}`,
+                                          '--window-position=0,0'])
+                             : args,
+                ignoreDefaultArgs: ['--headless'],
+                defaultViewport: null,
+                env,
+                timeout: 60000,
+            });
+        }
+    } catch (error) {
+        fs.rmSync(profile, {recursive: true, force: true});
+        if (xvfb) {
+            await xvfb.close();
+        }
+        throw error;
+    }
+    browser.engine = engine;
+    browser.headed = headed;
     const close = browser.close.bind(browser);
     browser.close = async () => {
-        await close();
-        fs.rmSync(profile, {recursive: true, force: true});
+        try {
+            await close();
+        } finally {
+            fs.rmSync(profile, {recursive: true, force: true});
+            if (xvfb) {
+                await xvfb.close();
+            }
+        }
     };
     return browser;
+}
+
+// Headless chromium with more flags, as the first tests started it.
+function launch(extra = []) {
+    return launchBrowser({engine: 'chromium', flags: extra});
 }
 
 // Opens url in a new page of the given size and device scale; the page's
@@ -100,4 +200,4 @@ async function canvasShot(page) {
     return canvas.screenshot({type: 'png'});
 }
 
-module.exports = {serve, launch, open, heldAt, canvasShot, chromiumFlags};
+module.exports = {serve, launch, launchBrowser, startXvfb, open, heldAt, canvasShot, chromiumFlags};
