@@ -25,7 +25,8 @@ set(web_options
   # WinMain keeps its loop: the port hands the page its turns from inside it.
   -sASYNCIFY
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME=0
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_page.js")
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_page.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_view.js")
 
 # The scene's OpenGL 1.1 and GLU calls: our renderer, on WebGL 2.
 include(renderer/sources.cmake)
@@ -42,7 +43,7 @@ include(cmake/libraries.cmake)
 # The port, but for its pace, which the shipped and the test build each add.
 add_library(platform_web STATIC
   platform/web/platform_web.cpp platform/web/web_context.cpp platform/web/web_messages.cpp
-  platform/web/web_window_place.cpp)
+  platform/web/web_window_place.cpp platform/web/touch_keys.cpp)
 target_include_directories(platform_web PUBLIC ${CMAKE_SOURCE_DIR})
 
 set(site_images rocket.bmp fire.bmp stars.bmp)
@@ -62,6 +63,7 @@ function(web_site target folder pace)
   target_link_options(${target} PRIVATE ${web_options} -sASYNCIFY_IGNORE_INDIRECT
                       "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_start.js")
   set(scripts ${CMAKE_SOURCE_DIR}/platform/web/web_page.js
+              ${CMAKE_SOURCE_DIR}/platform/web/web_view.js
               ${CMAKE_SOURCE_DIR}/platform/web/web_start.js)
   foreach(script IN LISTS ARGN)
     target_link_options(${target} PRIVATE "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/${script}")

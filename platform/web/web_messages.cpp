@@ -411,9 +411,10 @@ HWND GetFocus() {
 }
 
 // Down while the page has seen the key go down and not up since, with the
-// page focused.
+// page focused, or while its on-screen control is held.
 std::int16_t GetAsyncKeyState(int virtualKey) {
-    if (virtualKey <= 0 || virtualKey >= 256 || !web.keyDown[virtualKey]) {
+    if (virtualKey <= 0 || virtualKey >= 256 ||
+        (!web.keyDown[virtualKey] && !WebTouchKeyHeld(virtualKey))) {
         return 0;
     }
     return (std::int16_t)0x8000;

@@ -78,3 +78,7 @@ void WebStopListening();
 void WebFrameDone();
 // Hands control to the page for one turn of its event loop.
 void WebYield();
+// Whether the page's on-screen control for the key is held (touch_keys.cpp).
+bool WebTouchKeyHeld(int virtualKey);
+// The canvas's laid-out size in CSS pixels, as the page's layout made it.
+void WebCanvasCssSize(int* width, int* height);

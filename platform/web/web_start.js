@@ -14,14 +14,17 @@ Module['onRuntimeInitialized'] = function () {
         .then(veltmoorEnded);
 };
 
-// The program has ended: the canvas keeps its last frame and the page says
-// so, with a way to start it again.
+// The program has ended: the canvas, back in its place in the page, keeps
+// its last frame and the page says so, with a way to start it again.
 function veltmoorEnded(exitCode) {
     if (veltmoorTitleWaiting !== null) {
         document.title = veltmoorTitleWaiting;
         veltmoorTitleWaiting = null;
     }
     window.veltmoorExitCode = exitCode;
+    veltmoorLeaveFullscreen();
+    veltmoorFirstFrame();
+    veltmoorFollowFocus();
     var notice = document.getElementById('ended');
     if (!notice) {
         notice = document.createElement('p');
@@ -37,7 +40,10 @@ function veltmoorEnded(exitCode) {
     }
     notice.hidden = false;
     var button = notice.querySelector('button');
-    if (button) {
+    if (button && veltmoorNoWebGL2) {
+        // Started again, it would fail the same way.
+        button.hidden = true;
+    } else if (button) {
         button.focus();
     }
 }
