@@ -58,6 +58,7 @@ veltmoorChannel.port1.onmessage = function () {
 };
 Module['veltmoorYield'] = function () {
     if (document.hidden) {
+        window.veltmoorHiddenTurns = (window.veltmoorHiddenTurns || 0) + 1;
         return new Promise(function (resolve) {
             var timer = 0;
             function finish() {

@@ -24,9 +24,7 @@ function veltmoorViewChanged() {
 // fullscreen by its own command (its F11 or menu) without the page asking.
 var veltmoorCovering = false;
 function veltmoorBrowserFullscreen() {
-    return !document.fullscreenElement &&
-           (matchMedia('(display-mode: fullscreen)').matches ||
-            (innerWidth >= screen.width && innerHeight >= screen.height));
+    return !document.fullscreenElement && matchMedia('(display-mode: fullscreen)').matches;
 }
 
 // Lays the stage over the page's view while the program or the browser is

@@ -156,6 +156,7 @@ async function launchBrowser({engine = 'chromium', headed = false, flags = [],
         throw error;
     }
     browser.engine = engine;
+    browser.display = xvfb ? xvfb.display : null;
     browser.headed = headed;
     const close = browser.close.bind(browser);
     browser.close = async () => {
