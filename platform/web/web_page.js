@@ -118,6 +118,7 @@ Module['veltmoorMessageBox'] = async function (caption, text, warning) {
         body.textContent = text;
         box.appendChild(heading);
         box.appendChild(body);
+        veltmoorFirstFrame(); // no longer loading: the box says what happened
         // Start-up fails without a WebGL 2 context: say what is missing.
         if (!veltmoorHasWebGL2()) {
             var why = document.createElement('p');

@@ -25,6 +25,14 @@ function veltmoorEnded(exitCode) {
     veltmoorLeaveFullscreen();
     veltmoorFirstFrame();
     veltmoorFollowFocus();
+    // Nothing is left to fly or to take fullscreen.
+    ['fullscreen', 'touch-keys'].forEach(function (id) {
+        var control = document.getElementById(id);
+        if (control) {
+            control.hidden = true;
+            control.style.display = 'none';
+        }
+    });
     var notice = document.getElementById('ended');
     if (!notice) {
         notice = document.createElement('p');

@@ -138,7 +138,8 @@ var veltmoorWebGL2Sentence =
     'This browser cannot give Veltmoor WebGL 2, which it draws with: try another ' +
     'browser, or turn on hardware (graphics) acceleration in this browser\'s settings.';
 
-// The first frame is on the canvas: the loading line goes.
+// The first frame is on the canvas (or a box says why none comes): the
+// loading line goes.
 function veltmoorFirstFrame() {
     var loading = document.getElementById('loading');
     if (loading) {

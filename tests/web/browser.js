@@ -105,9 +105,11 @@ const kFirefoxPrefs = {
 // or 'firefox' (always headed: it has no WebGL headless); a headed browser
 // gets a private Xvfb of width x height, which close() ends with the browser
 // and the profile. flags: more chromium command-line flags; window: the
-// headed chromium's window size.
+// headed browser's window size; throttled: chromium slows a hidden page's
+// timers down as for a person (the driver's default turns that off).
 async function launchBrowser({engine = 'chromium', headed = false, flags = [],
-                              window = [1280, 800], screen = [1600, 1000]} = {}) {
+                              window = [1280, 800], screen = [1600, 1000],
+                              throttled = false} = {}) {
     if (engine !== 'chromium' && engine !== 'firefox') {
         throw new Error(`no browser engine "${engine}"`);
     }
@@ -142,7 +144,9 @@ async function launchBrowser({engine = 'chromium', headed = false, flags = [],
                                  .concat([`--window-size=${window[0]},${window[1]}`,
                                           '--window-position=0,0'])
                              : args,
-                ignoreDefaultArgs: ['--headless'],
+                ignoreDefaultArgs: ['--headless'].concat(throttled ? [
+                    '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                    '--disable-backgrounding-occluded-windows'] : []),
                 defaultViewport: null,
                 env,
                 timeout: 60000,
