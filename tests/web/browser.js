@@ -106,10 +106,11 @@ const kFirefoxPrefs = {
 // gets a private Xvfb of width x height, which close() ends with the browser
 // and the profile. flags: more chromium command-line flags; window: the
 // headed browser's window size; throttled: chromium slows a hidden page's
-// timers down as for a person (the driver's default turns that off).
+// timers down as for a person (the driver's default turns that off);
+// prefs: more Firefox preferences.
 async function launchBrowser({engine = 'chromium', headed = false, flags = [],
                               window = [1280, 800], screen = [1600, 1000],
-                              throttled = false} = {}) {
+                              throttled = false, prefs = {}} = {}) {
     if (engine !== 'chromium' && engine !== 'firefox') {
         throw new Error(`no browser engine "${engine}"`);
     }
@@ -129,7 +130,7 @@ async function launchBrowser({engine = 'chromium', headed = false, flags = [],
                 executablePath: process.env.VELTMOOR_FIREFOX || '/usr/bin/firefox-esr',
                 headless: false,
                 userDataDir: profile,
-                extraPrefsFirefox: kFirefoxPrefs,
+                extraPrefsFirefox: {...kFirefoxPrefs, ...prefs},
                 args: [`--width=${window[0]}`, `--height=${window[1]}`],
                 defaultViewport: null,
                 env,

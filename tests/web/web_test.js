@@ -724,19 +724,22 @@ const cases = {
 // Which site each case serves and how its browser starts.
 const setups = {
     missing_image: {missing: ['fire.bmp']},
-    message_box: {flags: ['--disable-webgl', '--disable-3d-apis'], headed: true},
+    message_box: {flags: ['--disable-webgl', '--disable-3d-apis'], headed: true,
+                  prefs: {'webgl.disabled': true}},
     conformance: {site: 'conformance-site'},
     fullscreen_real_keys: {headed: true},
     narrow_view: {headed: true},
     touch_keys_turn: {headed: true},
 };
 
-// The cases Firefox runs: those that need chromium's own protocol (the
-// conformance driver's key events, its touch emulation) or switches (no
-// WebGL) are left out.
+// The cases Firefox runs: all but those that need chromium's own protocol
+// (the conformance driver's key events on other layouts and with the
+// system's auto-repeat, its touch emulation).
 const kFirefoxCases = ['opens_canvas', 'title_rate', 'escape_ends', 'keys_stay_in_page',
-                       'missing_image', 'no_gl_errors', 'keys_move_view', 'frames_match_desktop',
-                       'fullscreen_real_keys', 'narrow_view'];
+                       'missing_image', 'no_gl_errors', 'message_box', 'hidden_page',
+                       'keys_move_view', 'frames_match_desktop', 'frames_match_renderer',
+                       'blur_releases_keys', 'f11_covers_view', 'fullscreen_real_keys',
+                       'narrow_view'];
 
 async function main() {
     const name = process.argv[2];
@@ -750,7 +753,8 @@ async function main() {
     }
     const setup = setups[name] || {};
     const server = await serve(path.join(build, setup.site || 'test-site'), setup.missing || []);
-    const browser = await launchBrowser({engine, headed: setup.headed, flags: setup.flags || []});
+    const browser = await launchBrowser({engine, headed: setup.headed, flags: setup.flags || [],
+                                         prefs: setup.prefs});
     try {
         await run(browser, server.url);
     } finally {
