@@ -3,7 +3,8 @@
 // costs: the CPU of all the browser's processes over the first 10 hidden
 // seconds (share of one core), the memory (proportional set size, summed
 // over the processes) at the start and the end of N hidden seconds (120 by
-// default) and of N shown seconds (600 by default), and whether the readout
+// default) and of N shown seconds (600 by default), and the page's own (its
+// wasm memory and JavaScript heap) beside it, and whether the readout
 // came back once shown; beside them the browser's own CPU with only a blank
 // page. The browser runs headed on a private Xvfb, with the
 // slowing down of hidden pages that a person's has (the test driver turns
@@ -71,6 +72,16 @@ function usage(root) {
     return {cpu: ticks / ticksPerSecond, mb: pssKb / 1024};
 }
 
+// The page's own memory in MB: the program's wasm memory, and the used
+// JavaScript heap where the browser tells it (chromium, coarsely).
+function pageMemory(page) {
+    return page.evaluate(() => ({
+        wasm: window.wasmMemory ? wasmMemory.buffer.byteLength / 1048576 : NaN,
+        heap: performance.memory ? performance.memory.usedJSHeapSize / 1048576 : NaN,
+    }));
+}
+const mb = (value) => (Number.isNaN(value) ? 'n/a' : value.toFixed(1));
+
 async function main() {
     const site = await serve(path.join(build, 'site'));
     const browser = await launchBrowser({engine, headed: true, throttled: true});
@@ -93,6 +104,7 @@ async function main() {
         await page.waitForFunction(() => document.hidden, {timeout: 10000, polling: 100});
         await sleep(2000);
         const start = usage(root);
+        const startPage = await pageMemory(page);
         const startedAt = Date.now();
         await sleep(10000);
         const ten = usage(root);
@@ -101,9 +113,12 @@ async function main() {
                     `(all ${tree(root).length} browser processes)`);
         await sleep(Math.max(0, hiddenSeconds * 1000 - (Date.now() - startedAt)));
         const hiddenEnd = usage(root);
+        const hiddenEndPage = await pageMemory(page);
         console.log(`${engine}, hidden: ${start.mb.toFixed(1)} MB at the start, ` +
                     `${hiddenEnd.mb.toFixed(1)} MB after ${hiddenSeconds} s ` +
-                    `(${(hiddenEnd.mb - start.mb).toFixed(1)} MB)`);
+                    `(${(hiddenEnd.mb - start.mb).toFixed(1)} MB); the page's wasm memory ` +
+                    `${mb(startPage.wasm)} -> ${mb(hiddenEndPage.wasm)} MB, its JavaScript heap ` +
+                    `${mb(startPage.heap)} -> ${mb(hiddenEndPage.heap)} MB`);
         await page.bringToFront();
         const title = await page.title();
         const shownAt = Date.now();
@@ -113,11 +128,15 @@ async function main() {
                     ` (${title} -> ${await page.title()})`);
         await sleep(10000); // settled
         const shownStart = usage(root);
+        const shownStartPage = await pageMemory(page);
         await sleep(shownSeconds * 1000);
         const shownEnd = usage(root);
+        const shownEndPage = await pageMemory(page);
         console.log(`${engine}, shown: ${shownStart.mb.toFixed(1)} MB, then ` +
                     `${shownEnd.mb.toFixed(1)} MB after ${shownSeconds} s ` +
-                    `(${(shownEnd.mb - shownStart.mb).toFixed(1)} MB); ` +
+                    `(${(shownEnd.mb - shownStart.mb).toFixed(1)} MB); the page's wasm memory ` +
+                    `${mb(shownStartPage.wasm)} -> ${mb(shownEndPage.wasm)} MB, its JavaScript ` +
+                    `heap ${mb(shownStartPage.heap)} -> ${mb(shownEndPage.heap)} MB; ` +
                     `${(100 * (shownEnd.cpu - shownStart.cpu) / shownSeconds).toFixed(0)} % of a ` +
                     `core meanwhile, at ${await page.title()} passes a second`);
     } finally {

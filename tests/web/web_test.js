@@ -327,6 +327,7 @@ const cases = {
 
     // F11 lays the canvas over the page's whole view, its drawing buffer and
     // viewport in device pixels; F11 again gives it back its size and place.
+    // Ended while covering, the program leaves its notice uncovered.
     async f11_covers_view(browser, url) {
         const page = await open(browser, url, {scale: 2});
         await framesShown(page, 3);
@@ -354,6 +355,24 @@ const cases = {
                                    `place, covering ${covering}`);
         }
         assert.notDeepStrictEqual(before.view, [1000, 400], 'the view is the canvas size');
+        if (browser.engine === 'chromium') {
+            // Escape straight to the page (the protocol's keys pass the
+            // browser by) ends the program in fullscreen: the notice is on top.
+            await page.keyboard.press('F11');
+            await page.waitForFunction(() => document.querySelector('#stage.covering'),
+                                       {timeout: 10000, polling: 20});
+            await page.keyboard.press('Escape');
+            await page.waitForFunction(() => window.veltmoorExitCode === 0,
+                                       {timeout: 20000, polling: 20});
+            const top = await page.$eval('#ended', (notice) => {
+                const box = notice.getBoundingClientRect();
+                const at = document.elementFromPoint(box.left + 5, box.top + box.height / 2);
+                return {shown: !notice.hidden, onTop: notice.contains(at),
+                        full: !!document.fullscreenElement};
+            });
+            assert.deepStrictEqual(top, {shown: true, onTop: true, full: false},
+                                   'the ended notice is covered');
+        }
     },
 
     // "Veltmoor" first, then the loop's rate with one decimal.
