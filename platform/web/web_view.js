@@ -172,7 +172,9 @@ function veltmoorTouchKeys() {
     }
     document.querySelectorAll('#touch-keys button').forEach(function (button) {
         button.addEventListener('pointerdown', function (event) {
+            // The program counts the keys only while the page has the focus.
             event.preventDefault();
+            document.getElementById('canvas').focus({preventScroll: true});
             held.set(event.pointerId, button);
             if (button.setPointerCapture) {
                 try {

@@ -118,6 +118,7 @@ function shift(a, b, reach = 300) {
 // The canvas at frame last, with key held from frame first + 1 (none: no key).
 async function frameWithKey(browser, url, key, first, last) {
     const page = await open(browser, `${url}?frame=${key ? first : last}`);
+    await page.bringToFront(); // the keys count only while the page has the focus
     if (key) {
         await heldAt(page, first);
         await page.keyboard.down(key);
@@ -718,6 +719,7 @@ const cases = {
                                 hasTouch: true});
         await page.goto(`${url}?frame=10`, {waitUntil: 'load'});
         await heldAt(page, 10);
+        await page.bringToFront(); // the keys count only while the page has the focus
         assert.ok(await page.evaluate(() => matchMedia('(pointer: coarse)').matches));
         assert.deepStrictEqual((await shown(page)).sort(), names.map((n) => [n, true]).sort());
         const before = await measures(browser, await canvasShot(page));
