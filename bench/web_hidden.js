@@ -54,22 +54,45 @@ function tree(root) {
     return found;
 }
 
-// CPU seconds used so far and proportional set size in MB, over the tree.
+// What a browser process is for: chromium's --type, Firefox's last word
+// (tab, gpu, rdd, socket, utility), else the browser's main process.
+function kindOf(pid) {
+    const words = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').filter(Boolean);
+    const type = words.find((word) => word.startsWith('--type='));
+    if (type) {
+        return type.slice(7);
+    }
+    return words.includes('-contentproc') ? words[words.length - 1] : 'browser';
+}
+
+// CPU seconds used so far and proportional set size in MB, over the tree,
+// and the MB by kind of process.
 function usage(root) {
     let ticks = 0;
     let pssKb = 0;
+    const kinds = {};
     for (const pid of tree(root)) {
         try {
             const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
             const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
             ticks += Number(fields[11]) + Number(fields[12]); // utime, stime
             const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-            pssKb += Number((/^Pss:\s+(\d+)/m.exec(rollup) || [0, 0])[1]);
+            const kb = Number((/^Pss:\s+(\d+)/m.exec(rollup) || [0, 0])[1]);
+            pssKb += kb;
+            const kind = kindOf(pid);
+            kinds[kind] = (kinds[kind] || 0) + kb / 1024;
         } catch (error) {
             // gone meanwhile
         }
     }
-    return {cpu: ticks / ticksPerSecond, mb: pssKb / 1024};
+    return {cpu: ticks / ticksPerSecond, mb: pssKb / 1024, kinds};
+}
+
+// The change of each kind's MB between two usages.
+function byKind(before, after) {
+    const names = new Set([...Object.keys(before.kinds), ...Object.keys(after.kinds)]);
+    return [...names].map((name) => `${name} ${((after.kinds[name] || 0) -
+                                                (before.kinds[name] || 0)).toFixed(1)}`).join(', ');
 }
 
 // The page's own memory in MB: the program's wasm memory, and the used
@@ -118,7 +141,8 @@ async function main() {
                     `${hiddenEnd.mb.toFixed(1)} MB after ${hiddenSeconds} s ` +
                     `(${(hiddenEnd.mb - start.mb).toFixed(1)} MB); the page's wasm memory ` +
                     `${mb(startPage.wasm)} -> ${mb(hiddenEndPage.wasm)} MB, its JavaScript heap ` +
-                    `${mb(startPage.heap)} -> ${mb(hiddenEndPage.heap)} MB`);
+                    `${mb(startPage.heap)} -> ${mb(hiddenEndPage.heap)} MB; by process (MB): ` +
+                    byKind(start, hiddenEnd));
         await page.bringToFront();
         const title = await page.title();
         const shownAt = Date.now();
@@ -136,7 +160,8 @@ async function main() {
                     `${shownEnd.mb.toFixed(1)} MB after ${shownSeconds} s ` +
                     `(${(shownEnd.mb - shownStart.mb).toFixed(1)} MB); the page's wasm memory ` +
                     `${mb(shownStartPage.wasm)} -> ${mb(shownEndPage.wasm)} MB, its JavaScript ` +
-                    `heap ${mb(shownStartPage.heap)} -> ${mb(shownEndPage.heap)} MB; ` +
+                    `heap ${mb(shownStartPage.heap)} -> ${mb(shownEndPage.heap)} MB; by process ` +
+                    `(MB): ${byKind(shownStart, shownEnd)}; ` +
                     `${(100 * (shownEnd.cpu - shownStart.cpu) / shownSeconds).toFixed(0)} % of a ` +
                     `core meanwhile, at ${await page.title()} passes a second`);
     } finally {
