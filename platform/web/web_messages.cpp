@@ -291,9 +291,10 @@ void WebStopListening() {
 
 // ---- the queue ----
 
-// One turn of the page's event loop: a message to ourselves through a
-// channel, which the page does not slow down while it is hidden, as it does
-// timers. The title waiting for the page goes out on the way.
+// One turn of the page's event loop (web_page.js): a message to ourselves
+// through a channel while the page is shown, a timer, which the browser
+// slows down, while it is hidden. The title waiting for the page goes out
+// on the way.
 EM_ASYNC_JS(void, WebYieldToPage, (), { await Module.veltmoorYield(); });
 
 void WebYield() {

@@ -18,7 +18,7 @@ struct HDC__ {
 struct HWND__ {
     WNDPROC procedure;
     HDC__ device;
-    int width, height; // client size in CSS pixels, as created or last placed
+    int width, height; // client size in CSS pixels, as the page last laid it out
     LONG style;        // GWL_STYLE: without WS_CAPTION the canvas covers the page's view
 };
 
