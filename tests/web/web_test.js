@@ -207,11 +207,16 @@ function conformanceDriver(browser, page, session) {
     let clicked = false;
     const repeating = new Map();
     const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-    // Keys go to the page that has the focus: ours, or the other one.
-    let target = session;
-    const send = (type, fields, autoRepeat = false) => target.send('Input.dispatchKeyEvent', {
-        type: type === 'down' && fields.text ? 'keyDown' : type === 'down' ? 'rawKeyDown' : 'keyUp',
-        ...fields, ...(type === 'up' ? {text: undefined} : {}), autoRepeat});
+    // Keys go to the page that has the focus: ours, or the other one. In
+    // Firefox (no session) they are the driver's keys, on the US layout.
+    let target = session || page;
+    const send = session ? (type, fields, autoRepeat = false) => target.send(
+        'Input.dispatchKeyEvent', {
+            type: type === 'down' && fields.text ? 'keyDown' : type === 'down' ? 'rawKeyDown'
+                                                                              : 'keyUp',
+            ...fields, ...(type === 'up' ? {text: undefined} : {}), autoRepeat})
+        : (type, fields) => (type === 'down' ? target.keyboard.down(fields.key)
+                                              : target.keyboard.up(fields.key));
     let other = null;
     return async (request) => {
         const [verb, ...rest] = request.split(' ');
@@ -255,7 +260,7 @@ function conformanceDriver(browser, page, session) {
             return 'ok';
         }
         case 'layout':
-            if (!kLayouts[rest[0]]) {
+            if (!kLayouts[rest[0]] || (!session && rest[0] !== 'us')) {
                 return 'no';
             }
             layout = rest[0];
@@ -264,10 +269,10 @@ function conformanceDriver(browser, page, session) {
             if (rest[0] === 'elsewhere') {
                 other = await browser.newPage();
                 await other.bringToFront();
-                target = await other.createCDPSession();
+                target = session ? await other.createCDPSession() : other;
             } else {
                 await page.bringToFront();
-                target = session;
+                target = session || page;
                 if (other) {
                     await other.close();
                     other = null;
@@ -553,12 +558,12 @@ const cases = {
             }
         }));
         page.on('pageerror', (error) => lines.push('page error: ' + error.message));
-        const session = await page.createCDPSession();
+        const session = browser.engine === 'chromium' ? await page.createCDPSession() : null;
         await page.exposeFunction('veltmoorConformanceAsk',
                                   conformanceDriver(browser, page, session));
         await page.goto(url, {waitUntil: 'load'});
         const summary = await Promise.race([done, new Promise((resolve) =>
-            setTimeout(() => resolve('timed out'), 120000).unref())]);
+            setTimeout(() => resolve('timed out'), 150000).unref())]);
         console.log(lines.filter((line) => /^(PASS|FAIL|KNOWN|SKIP) /.test(line)).join('\n'));
         assert.strictEqual(summary, 'web: 0 case(s) failed', lines.join('\n'));
     },
@@ -753,14 +758,14 @@ const setups = {
     touch_keys_turn: {headed: true},
 };
 
-// The cases Firefox runs: all but those that need chromium's own protocol
-// (the conformance driver's key events on other layouts and with the
-// system's auto-repeat, its touch emulation).
+// The cases Firefox runs: all but touch, which needs chromium's emulation;
+// its conformance run skips the other keyboard layouts, whose keys only
+// chromium's protocol can type.
 const kFirefoxCases = ['opens_canvas', 'title_rate', 'escape_ends', 'keys_stay_in_page',
                        'missing_image', 'no_gl_errors', 'message_box', 'hidden_page',
                        'keys_move_view', 'frames_match_desktop', 'frames_match_renderer',
                        'blur_releases_keys', 'f11_covers_view', 'fullscreen_real_keys',
-                       'narrow_view'];
+                       'narrow_view', 'conformance'];
 
 async function main() {
     const name = process.argv[2];
