@@ -57,7 +57,8 @@ function tree(root) {
 // What a browser process is for: chromium's --type, Firefox's last word
 // (tab, gpu, rdd, socket, utility), else the browser's main process.
 function kindOf(pid) {
-    const words = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').filter(Boolean);
+    // chromium rewrites its command line as one string with spaces
+    const words = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/).filter(Boolean);
     const type = words.find((word) => word.startsWith('--type='));
     if (type) {
         return type.slice(7);
