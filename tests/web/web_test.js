@@ -640,6 +640,8 @@ const cases = {
                                                              : screenY + outerHeight - innerHeight;
             return [Math.round(left + box.left + 100), Math.round(top + box.top + 100)];
         });
+        const hint = await page.$eval('#hint', (e) => ({shown: !e.hidden, keys: document.hasFocus()}));
+        assert.strictEqual(hint.shown, !hint.keys, 'the click hint does not follow the focus');
         x('mousemove', String(spot[0]), String(spot[1]), 'click', '1');
         await page.waitForFunction(() => document.hasFocus(), {timeout: 10000, polling: 50});
         assert.ok(await page.$eval('#hint', (e) => e.hidden), 'the click hint shows with the keys');
