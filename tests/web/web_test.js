@@ -333,7 +333,8 @@ const cases = {
 
     // F11 lays the canvas over the page's whole view, its drawing buffer and
     // viewport in device pixels; F11 again gives it back its size and place.
-    // Ended while covering, the program leaves its notice uncovered.
+    // The page's button does the same. Ended while covering, the program
+    // leaves its notice uncovered.
     async f11_covers_view(browser, url) {
         const page = await open(browser, url, {scale: 2});
         await framesShown(page, 3);
@@ -361,6 +362,16 @@ const cases = {
                                    `place, covering ${covering}`);
         }
         assert.notDeepStrictEqual(before.view, [1000, 400], 'the view is the canvas size');
+        // The page's fullscreen button is the program's F11, both ways.
+        for (const covering of [true, false]) {
+            await page.click('#fullscreen');
+            await page.waitForFunction((c) => !!document.querySelector('#stage.covering') === c,
+                                       {timeout: 10000, polling: 20}, covering);
+            await framesShown(page, (await page.evaluate(() => window.veltmoorGate.frames)) + 3);
+            const now = await seen();
+            assert.deepStrictEqual(now.css, covering ? now.view : [1000, 400],
+                                   `the button, covering ${covering}`);
+        }
         if (browser.engine === 'chromium') {
             // Escape straight to the page (the protocol's keys pass the
             // browser by) ends the program in fullscreen: the notice is on top.
