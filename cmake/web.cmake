@@ -27,7 +27,8 @@ set(web_options
   # WinMain keeps its loop: the port hands the page its turns from inside it.
   -sASYNCIFY
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME=0
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_page.js")
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_page.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_view.js")
 
 # The scene's OpenGL 1.1 and GLU calls: our renderer, on WebGL 2.
 include(renderer/sources.cmake)
@@ -63,6 +64,7 @@ function(web_site target folder pace)
   target_link_options(${target} PRIVATE ${web_options} -sASYNCIFY_IGNORE_INDIRECT
                       "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_start.js")
   set(scripts ${CMAKE_SOURCE_DIR}/platform/web/web_page.js
+              ${CMAKE_SOURCE_DIR}/platform/web/web_view.js
               ${CMAKE_SOURCE_DIR}/platform/web/web_start.js)
   foreach(script IN LISTS ARGN)
     target_link_options(${target} PRIVATE "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/${script}")

@@ -190,9 +190,10 @@ void WebStopListening() {
 
 // ---- the queue ----
 
-// One turn of the page's event loop: a message to ourselves through a
-// channel, which the page does not slow down while it is hidden, as it does
-// timers. The title waiting for the page goes out on the way.
+// One turn of the page's event loop (web_page.js): a message to ourselves
+// through a channel while the page is shown, a timer, which the browser
+// slows down, while it is hidden. The title waiting for the page goes out
+// on the way.
 EM_ASYNC_JS(void, WebYieldToPage, (), { await Module.veltmoorYield(); });
 
 void WebYield() {
@@ -216,9 +217,10 @@ HWND GetFocus() {
 }
 
 // Down while the page has seen the key go down and not up since, with the
-// page focused.
+// page focused, or while its on-screen control is held.
 std::int16_t GetAsyncKeyState(int virtualKey) {
-    if (virtualKey <= 0 || virtualKey >= 256 || !port.keyDown[virtualKey]) {
+    if (virtualKey <= 0 || virtualKey >= 256 ||
+        (!port.keyDown[virtualKey] && !WebTouchKeyHeld(virtualKey))) {
         return 0;
     }
     return (std::int16_t)0x8000;

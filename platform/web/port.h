@@ -57,6 +57,8 @@ struct PortState {
     int drawableWidth, drawableHeight;
     // keys held down, by virtual-key code, and whether the page has the keyboard
     bool keyDown[256];
+    // keys whose on-screen control the page's touch holds (touch_keys.cpp)
+    bool touchHeld[256];
     bool focused;
     // the page's view, the one monitor (window_place.cpp)
     HMONITOR__ pageView;
@@ -80,3 +82,8 @@ void WebStopListening();
 void WebFrameDone();
 // Hands control to the page for one turn of its event loop.
 void WebYield();
+// Whether the page's on-screen control for the key is held (touch_keys.cpp).
+bool WebTouchKeyHeld(int virtualKey);
+// The canvas's laid-out size in CSS pixels, as the page's layout made it
+// (window_place.cpp).
+void WebCanvasCssSize(int* width, int* height);

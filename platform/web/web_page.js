@@ -1,13 +1,16 @@
 // web_page.js -- the web port's side in the page (run before the program):
 // the three images fetched into the working folder before WinMain, the
-// title, the modal message box and the program's turns with the page. The
+// title, the modal message box and the program's turns with the page
+// (the page around the canvas is web_view.js's). The
 // program's start and its end are web_start.js's.
 
 // The images, from the site folder beside the page into the working
 // folder. One that cannot be had is left out: the program then names it in
-// the console, as on the desktop, and draws without that texture. The
-// fetches start with this script, while the code is fetched and compiled;
-// the files are written once the file system is there.
+// the console, as on the desktop, and draws without that texture; the
+// page's line says what the site answered. The fetches start with this
+// script, while the code is fetched and compiled; the files are written
+// once the file system is there.
+var veltmoorFetchFailures = {};
 var veltmoorImages = ['rocket.bmp', 'fire.bmp', 'stars.bmp'].map(function (name) {
     return fetch(name).then(function (response) {
         if (!response.ok) {
@@ -16,7 +19,8 @@ var veltmoorImages = ['rocket.bmp', 'fire.bmp', 'stars.bmp'].map(function (name)
         return response.arrayBuffer();
     }).then(function (bytes) {
         return {name: name, bytes: new Uint8Array(bytes)};
-    }).catch(function () {
+    }).catch(function (error) {
+        veltmoorFetchFailures[name] = error.message;
         return null;
     });
 });
@@ -51,14 +55,29 @@ Module['veltmoorTitle'] = function (text) {
     veltmoorFlushTitle();
 };
 
-// One turn of the page's event loop, through a message channel: unlike
-// timers, it is not slowed down while the page is hidden.
+// One turn of the page's event loop. Shown, through a message channel:
+// unlike timers, it is not slowed down. Hidden, through a timer, which the
+// browser slows down for a page nobody sees (to about one a second), so an
+// idle hidden tab costs next to nothing; showing the page ends the wait.
 var veltmoorChannel = new MessageChannel();
 var veltmoorTurns = [];
 veltmoorChannel.port1.onmessage = function () {
     veltmoorTurns.shift()();
 };
 Module['veltmoorYield'] = function () {
+    if (document.hidden) {
+        window.veltmoorHiddenTurns = (window.veltmoorHiddenTurns || 0) + 1;
+        return new Promise(function (resolve) {
+            var timer = 0;
+            function finish() {
+                clearTimeout(timer);
+                document.removeEventListener('visibilitychange', finish);
+                resolve();
+            }
+            timer = setTimeout(finish, 0);
+            document.addEventListener('visibilitychange', finish);
+        }).then(veltmoorFlushTitle);
+    }
     return new Promise(function (resolve) {
         veltmoorTurns.push(resolve);
         veltmoorChannel.port2.postMessage(0);
@@ -68,6 +87,7 @@ Module['veltmoorYield'] = function () {
 // The next animation frame; a hidden page has none, so there (and when the
 // page is hidden while waiting) one turn of the event loop instead.
 Module['veltmoorNextFrame'] = function () {
+    veltmoorFirstFrame();
     if (document.hidden) {
         return Module['veltmoorYield']();
     }
@@ -85,6 +105,9 @@ Module['veltmoorNextFrame'] = function () {
     }).then(veltmoorFlushTitle);
 };
 
+// Whether a message box found that this browser lacks WebGL 2.
+var veltmoorNoWebGL2 = false;
+
 // A modal dialog with the caption, the text and an OK button; resolves once
 // it is dismissed (OK, Enter or Escape). The console gets the same line.
 // Warning: nothing here may run the port's event handlers before the first
@@ -101,13 +124,25 @@ Module['veltmoorMessageBox'] = async function (caption, text, warning) {
         heading.textContent = caption;
         var body = document.createElement('p');
         body.textContent = text;
+        box.appendChild(heading);
+        box.appendChild(body);
+        veltmoorFirstFrame(); // no longer loading: the box says what happened
+        // Start-up fails without a WebGL 2 context: say what is missing.
+        if (!veltmoorHasWebGL2()) {
+            var why = document.createElement('p');
+            why.className = 'why';
+            why.textContent = veltmoorWebGL2Sentence;
+            box.appendChild(why);
+            if (!veltmoorNoWebGL2) {
+                veltmoorNoWebGL2 = true;
+                veltmoorNote(veltmoorWebGL2Sentence, 'error');
+            }
+        }
         var form = document.createElement('form');
         form.method = 'dialog';
         var ok = document.createElement('button');
         ok.textContent = 'OK';
         form.appendChild(ok);
-        box.appendChild(heading);
-        box.appendChild(body);
         box.appendChild(form);
         document.body.appendChild(box);
         box.addEventListener('close', function () {

@@ -14,14 +14,25 @@ Module['onRuntimeInitialized'] = function () {
         .then(veltmoorEnded);
 };
 
-// The program has ended: the canvas keeps its last frame and the page says
-// so, with a way to start it again.
+// The program has ended: the canvas, back in its place in the page, keeps
+// its last frame and the page says so, with a way to start it again.
 function veltmoorEnded(exitCode) {
     if (veltmoorTitleWaiting !== null) {
         document.title = veltmoorTitleWaiting;
         veltmoorTitleWaiting = null;
     }
     window.veltmoorExitCode = exitCode;
+    veltmoorLeaveFullscreen();
+    veltmoorFirstFrame();
+    veltmoorFollowFocus();
+    // Nothing is left to fly or to take fullscreen.
+    ['fullscreen', 'touch-keys'].forEach(function (id) {
+        var control = document.getElementById(id);
+        if (control) {
+            control.hidden = true;
+            control.style.display = 'none';
+        }
+    });
     var notice = document.getElementById('ended');
     if (!notice) {
         notice = document.createElement('p');
@@ -37,7 +48,10 @@ function veltmoorEnded(exitCode) {
     }
     notice.hidden = false;
     var button = notice.querySelector('button');
-    if (button) {
+    if (button && veltmoorNoWebGL2) {
+        // Started again, it would fail the same way.
+        button.hidden = true;
+    } else if (button) {
         button.focus();
     }
 }

@@ -33,12 +33,10 @@ PortState port;
 // Whether the page has the canvas that stands for the window.
 EM_JS(int, WebPageHasCanvas, (), { return document.querySelector('#canvas') ? 1 : 0; });
 
-// Sets the canvas's size in CSS pixels.
-EM_JS(void, WebSetCanvasCssSize, (int width, int height), {
-    var canvas = document.querySelector('#canvas');
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
-});
+// Asks for the canvas's size in CSS pixels; the page's layout gives it that
+// where the view is wide enough, else narrower at the same shape.
+EM_JS(void, WebSetCanvasCssSize, (int width, int height),
+      { Module.veltmoorSizeCanvas(width, height); });
 
 // The title goes to the page at most once per display frame, always the
 // newest (see the port's page script).
@@ -81,6 +79,7 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD, BOOL, DWORD) {
 // ---- window ----
 
 bool WebFitDrawingBuffer() {
+    WebCanvasCssSize(&records.window.width, &records.window.height);
     double ratio = emscripten_get_device_pixel_ratio();
     int width = (int)(records.window.width * ratio + 0.5);
     int height = (int)(records.window.height * ratio + 0.5);

@@ -1,18 +1,20 @@
 // window_place.cpp -- the web port's window place and monitor, as F11's
-// fullscreen uses them, the client area, and what the window system is
-// (platform/host.h): the browser, which places the canvas itself.
+// fullscreen uses them, the canvas following the page's layout, the client
+// area, and what the window system is (platform/host.h): the browser, which
+// places the canvas itself.
 //
-// Models of Win32: the one monitor is the page's view (the browser's
-// viewport, in CSS pixels, from 0,0); the window's outer rectangle is the
-// canvas's, as the page shows it (it has no frame); GWL_STYLE is kept as
-// set. SetWindowPos sizes the canvas (CSS pixels) and sends WM_SIZE with its
-// drawing buffer, as the port's other WM_SIZE; a window without WS_CAPTION
-// is laid over the page's view from its top left corner, one with it goes
-// back to its place in the page.
-// Not modelled: other indexes than GWL_STYLE, a position asked for (the
-// page places the canvas), the browser's own fullscreen (the page's view
-// then grows, and the canvas keeps its size until the next SetWindowPos),
-// the z order.
+// Models of Win32: the one monitor is the screen the page is on (CSS
+// pixels, from 0,0; its work area the screen's available part); the
+// window's outer rectangle is the canvas's, as the page shows it (it has no
+// frame); GWL_STYLE is kept as set. SetWindowPos of a window without
+// WS_CAPTION takes the canvas fullscreen with the page's Fullscreen API
+// (laid over the page's view where the browser refuses); one with it leaves
+// fullscreen and puts the canvas back into the page. Either way the canvas
+// then has the size the page's layout gives it, and WM_SIZE its drawing
+// buffer. Every later change of that size (the view resized, fullscreen
+// entered or left by the browser) queues WM_SIZE (WebViewChanged).
+// Not modelled: other indexes than GWL_STYLE, a position or size asked for
+// (the page's layout places and sizes the canvas), the z order.
 
 #include <emscripten.h>
 
@@ -27,20 +29,32 @@ EM_JS(void, WebCanvasRect, (int* rect), {
     HEAP32[(rect >> 2) + 2] = Math.round(box.right);
     HEAP32[(rect >> 2) + 3] = Math.round(box.bottom);
 });
-// The page's view in CSS pixels.
-EM_JS(int, WebViewWidth, (), { return document.documentElement.clientWidth || innerWidth; });
-EM_JS(int, WebViewHeight, (), { return document.documentElement.clientHeight || innerHeight; });
-// Sizes the canvas and lays it over the page's view from its top left
-// corner, or puts it back into the page's flow.
-EM_JS(void, WebPlaceCanvas, (int width, int height, int overView), {
-    var canvas = document.querySelector('#canvas');
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
-    canvas.style.position = overView ? "fixed" : "";
-    canvas.style.left = overView ? "0" : "";
-    canvas.style.top = overView ? "0" : "";
-    canvas.style.zIndex = overView ? "1" : "";
+// The screen and its available part, CSS pixels, into four ints.
+EM_JS(void, WebScreenSize, (int* sizes), {
+    HEAP32[sizes >> 2] = screen.width;
+    HEAP32[(sizes >> 2) + 1] = screen.height;
+    HEAP32[(sizes >> 2) + 2] = screen.availWidth || screen.width;
+    HEAP32[(sizes >> 2) + 3] = screen.availHeight || screen.height;
 });
+// Takes the canvas fullscreen (covering 1) or back into the page.
+EM_JS(void, WebPlaceCanvas, (int covering), { Module.veltmoorPlaceCanvas(covering != 0); });
+// The canvas's size as laid out, rounded to whole CSS pixels.
+EM_JS(void, WebReadCanvasSize, (int* width, int* height), {
+    var box = document.querySelector('#canvas').getBoundingClientRect();
+    HEAP32[width >> 2] = Math.round(box.width);
+    HEAP32[height >> 2] = Math.round(box.height);
+});
+
+void WebCanvasCssSize(int* width, int* height) {
+    WebReadCanvasSize(width, height);
+}
+
+// Called by the page whenever the canvas's laid-out size may have changed.
+extern "C" EMSCRIPTEN_KEEPALIVE void WebViewChanged() {
+    if (records.windowLive && WebFitDrawingBuffer()) {
+        QueueSize(&records.window, PackSize(port.drawableWidth, port.drawableHeight));
+    }
+}
 
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
     if (!WindowOf(handle) || !rect) {
@@ -75,9 +89,7 @@ BOOL SetWindowPos(HWND handle, HWND, int, int, int width, int height, UINT) {
     if (!window || width < 0 || height < 0) {
         return FALSE;
     }
-    window->width = width;
-    window->height = height;
-    WebPlaceCanvas(width, height, (window->style & WS_CAPTION) ? 0 : 1);
+    WebPlaceCanvas((window->style & WS_CAPTION) ? 0 : 1);
     WebFitDrawingBuffer();
     SendToWindow(window, WM_SIZE, 0, PackSize(port.drawableWidth, port.drawableHeight));
     return TRUE;
@@ -91,8 +103,10 @@ BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
     if (monitor != &port.pageView || !info || info->cbSize != sizeof(MONITORINFO)) {
         return FALSE;
     }
-    info->rcMonitor = RECT{0, 0, WebViewWidth(), WebViewHeight()};
-    info->rcWork = info->rcMonitor;
+    int sizes[4];
+    WebScreenSize(sizes);
+    info->rcMonitor = RECT{0, 0, sizes[0], sizes[1]};
+    info->rcWork = RECT{0, 0, sizes[2], sizes[3]};
     info->dwFlags = 1; // MONITORINFOF_PRIMARY
     return TRUE;
 }

@@ -1,8 +1,8 @@
 // browser.js -- what the browser tests share: a static server for a site
-// folder (on 127.0.0.1, any free port, with files left out on request),
-// the browser started afresh for each test (headless chromium with WebGL 2
-// on SwiftShader, or Firefox ESR headed on a private Xvfb, WebGL on Mesa),
-// and the page's console and frame counts.
+// folder (on 127.0.0.1, any free port, with files left out on request), a
+// browser started afresh for each test (chromium, headless or headed, with
+// WebGL 2 on SwiftShader; Firefox ESR headed; a headed one on a private
+// Xvfb of its own), and the page's console and frame counts.
 'use strict';
 
 const {spawn} = require('child_process');
@@ -59,99 +59,130 @@ function chromiumFlags(profile, extra = []) {
     return flags;
 }
 
-// Starts a private X server; resolves to {display, close()}.
-function startXvfb(screen = '1280x1024x24') {
+// Starts a private Xvfb of the given screen size; resolves to {display,
+// close()} once it takes clients.
+function startXvfb(width = 1600, height = 1000) {
+    const server = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0',
+                                  `${width}x${height}x24`],
+                         {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
+    let errors = '';
+    server.stderr.on('data', (data) => (errors += data));
     return new Promise((resolve, reject) => {
-        const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', screen, '-nolisten',
-                                      'tcp', '-noreset'],
-                             {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
         let number = '';
-        const timer = setTimeout(() => reject(new Error('Xvfb did not start')), 10000);
-        server.on('error', reject);
         server.stdio[3].on('data', (data) => {
             number += data;
             if (number.includes('\n')) {
-                clearTimeout(timer);
+                const closed = new Promise((done) => server.once('exit', done));
                 resolve({
                     display: ':' + number.trim(),
-                    close: () => new Promise((done) => {
-                        server.on('exit', done);
-                        server.kill();
-                    }),
+                    close: () => {
+                        if (server.exitCode === null) {
+                            server.kill('SIGTERM');
+                        }
+                        return closed;
+                    },
                 });
             }
         });
+        server.once('exit', (code) => reject(new Error(`Xvfb ended (${code}): ${errors}`)));
     });
 }
 
-// Firefox's preferences for the tests: WebGL on whatever Mesa offers, and
-// nothing fetched from anywhere.
+// The Firefox preferences for a test run: nothing fetched from anywhere, and
+// WebGL on the software rasteriser that a virtual display has.
 const kFirefoxPrefs = {
+    'app.update.enabled': false,
+    'browser.shell.checkDefaultBrowser': false,
+    'datareporting.policy.dataSubmissionEnabled': false,
+    'toolkit.telemetry.enabled': false,
+    'network.captive-portal-service.enabled': false,
+    'extensions.update.enabled': false,
     'webgl.force-enabled': true,
     'webgl.disable-fail-if-major-performance-caveat': true,
     'gfx.webrender.software': true,
-    'browser.shell.checkDefaultBrowser': false,
-    'app.update.enabled': false,
-    'datareporting.policy.dataSubmissionEnabled': false,
-    'network.captive-portal-service.enabled': false,
-    'extensions.update.enabled': false,
+    'media.autoplay.default': 0,
 };
 
-// Starts the test browser afresh: engine 'chromium' (headless, the default)
-// or 'firefox' (headed on an X server of its own: headless Firefox has no
-// WebGL here). VELTMOOR_BROWSER names the engine when none is given. The
-// profile and the X server go with close().
+// Starts a browser for one test. engine 'chromium' (headless unless headed)
+// or 'firefox' (always headed: it has no WebGL headless); a headed browser
+// gets a private Xvfb of width x height, which close() ends with the browser
+// and the profile. flags: more chromium command-line flags; window: the
+// headed browser's window size; throttled: chromium slows a hidden page's
+// timers down as for a person (the driver's default turns that off);
+// prefs: more Firefox preferences. VELTMOOR_BROWSER names the engine when
+// none is given.
 async function launchBrowser({engine = process.env.VELTMOOR_BROWSER || 'chromium',
-                              flags = []} = {}) {
+                              headed = false, flags = [],
+                              window = [1280, 800], screen = [1600, 1000],
+                              throttled = false, prefs = {}} = {}) {
+    if (engine !== 'chromium' && engine !== 'firefox') {
+        throw new Error(`no browser engine "${engine}"`);
+    }
+    headed = headed || engine === 'firefox';
+    const xvfb = headed ? await startXvfb(...screen) : null;
+    const env = {...process.env};
+    delete env.WAYLAND_DISPLAY;
+    if (xvfb) {
+        env.DISPLAY = xvfb.display;
+        env.MOZ_HEADLESS = '';
+    }
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), `veltmoor-${engine}-`));
-    let xvfb = null;
     let browser;
     try {
         if (engine === 'firefox') {
-            xvfb = await startXvfb();
             browser = await puppeteer.launch({
                 browser: 'firefox',
                 executablePath: process.env.VELTMOOR_FIREFOX || '/usr/bin/firefox-esr',
                 headless: false,
                 userDataDir: profile,
-                extraPrefsFirefox: kFirefoxPrefs,
-                env: {...process.env, DISPLAY: xvfb.display, MOZ_HEADLESS: ''},
-                args: flags,
+                extraPrefsFirefox: {...kFirefoxPrefs, ...prefs},
+                args: [`--width=${window[0]}`, `--height=${window[1]}`],
                 defaultViewport: null,
-                timeout: 60000,
-            });
-        } else if (engine === 'chromium') {
-            browser = await puppeteer.launch({
-                executablePath: process.env.VELTMOOR_CHROMIUM || '/usr/bin/chromium',
-                headless: true,
-                args: chromiumFlags(profile, flags),
-                ignoreDefaultArgs: ['--headless'],
-                defaultViewport: null,
-                timeout: 60000,
+                env,
+                timeout: 90000,
             });
         } else {
-            throw new Error(`no browser engine ${engine}`);
+            const args = chromiumFlags(profile, flags);
+            browser = await puppeteer.launch({
+                executablePath: process.env.VELTMOOR_CHROMIUM || '/usr/bin/chromium',
+                headless: !headed,
+                args: headed ? args.filter((flag) => !flag.startsWith('--headless'))
+                                 .concat([`--window-size=${window[0]},${window[1]}`,
+                                          '--window-position=0,0'])
+                             : args,
+                ignoreDefaultArgs: ['--headless'].concat(throttled ? [
+                    '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                    '--disable-backgrounding-occluded-windows'] : []),
+                defaultViewport: null,
+                env,
+                timeout: 60000,
+            });
         }
     } catch (error) {
+        fs.rmSync(profile, {recursive: true, force: true});
         if (xvfb) {
             await xvfb.close();
         }
-        fs.rmSync(profile, {recursive: true, force: true});
         throw error;
     }
     browser.engine = engine;
+    browser.display = xvfb ? xvfb.display : null;
+    browser.headed = headed;
     const close = browser.close.bind(browser);
     browser.close = async () => {
-        await close();
-        if (xvfb) {
-            await xvfb.close();
+        try {
+            await close();
+        } finally {
+            fs.rmSync(profile, {recursive: true, force: true});
+            if (xvfb) {
+                await xvfb.close();
+            }
         }
-        fs.rmSync(profile, {recursive: true, force: true});
     };
     return browser;
 }
 
-// Starts chromium with a fresh profile and the given extra flags.
+// Headless chromium with more flags, as the first tests started it.
 function launch(extra = []) {
     return launchBrowser({engine: 'chromium', flags: extra});
 }

@@ -1,11 +1,14 @@
-// web_test.js CASE -- one browser test of the web build: the test site
-// (VELTMOOR_WEB_BUILD/test-site) served on 127.0.0.1 and opened in headless
-// chromium started for this case. Exit 0 when the case passes.
+// web_test.js CASE [ENGINE] -- one browser test of the web build: the test
+// site (VELTMOOR_WEB_BUILD/test-site) served on 127.0.0.1 and opened in a
+// browser started for this case: headless chromium (ENGINE chromium, the
+// default; a few cases headed on a private Xvfb), or Firefox ESR headed on
+// one (ENGINE firefox). Exit 0 when the case passes.
 'use strict';
 
 const assert = require('assert');
+const {execFileSync} = require('child_process');
 const path = require('path');
-const {serve, launch, open, heldAt, canvasShot} = require('./browser.js');
+const {serve, launchBrowser, open, heldAt, canvasShot} = require('./browser.js');
 
 const build = process.env.VELTMOOR_WEB_BUILD || path.join(__dirname, '../../build-web');
 
@@ -113,6 +116,7 @@ function shift(a, b, reach = 300) {
 // The canvas at frame last, with key held from frame first + 1 (none: no key).
 async function frameWithKey(browser, url, key, first, last) {
     const page = await open(browser, `${url}?frame=${key ? first : last}`);
+    await page.bringToFront(); // the keys count only while the page has the focus
     if (key) {
         await heldAt(page, first);
         await page.keyboard.down(key);
@@ -173,12 +177,22 @@ function conformanceDriver(browser, page, session) {
     const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
     // Keys go to the page that has the focus: ours, or the other one; none
     // while the focus moves (the browser would hand a page that has lost it
-    // the repeats of a held key, which no keyboard does).
-    let target = session;
-    const send = (type, fields, autoRepeat = false) => !target ? Promise.resolve() :
-        target.send('Input.dispatchKeyEvent', {
-            type: type === 'down' && fields.text ? 'keyDown' : type === 'down' ? 'rawKeyDown' : 'keyUp',
+    // the repeats of a held key, which no keyboard does). In Firefox (no
+    // session) they are the driver's keys, on the US layout.
+    let target = session || page;
+    const send = (type, fields, autoRepeat = false) => {
+        if (!target) {
+            return Promise.resolve();
+        }
+        if (!session) {
+            return type === 'down' ? target.keyboard.down(fields.key)
+                                   : target.keyboard.up(fields.key);
+        }
+        return target.send('Input.dispatchKeyEvent', {
+            type: type === 'down' && fields.text ? 'keyDown' : type === 'down' ? 'rawKeyDown'
+                                                                              : 'keyUp',
             ...fields, ...(type === 'up' ? {text: undefined} : {}), autoRepeat});
+    };
     let other = null;
     return async (request) => {
         const [verb, ...rest] = request.split(' ');
@@ -234,7 +248,7 @@ function conformanceDriver(browser, page, session) {
         case 'title':
             return (await page.title()) === rest.join(' ') ? 'ok' : 'no';
         case 'layout':
-            if (!kLayouts[rest[0]]) {
+            if (!kLayouts[rest[0]] || (!session && rest[0] !== 'us')) {
                 return 'no';
             }
             layout = rest[0];
@@ -244,10 +258,10 @@ function conformanceDriver(browser, page, session) {
             if (rest[0] === 'elsewhere') {
                 other = await browser.newPage();
                 await other.bringToFront();
-                target = await other.createCDPSession();
+                target = session ? await other.createCDPSession() : other;
             } else {
                 await page.bringToFront();
-                target = session;
+                target = session || page;
                 if (other) {
                     await other.close();
                     other = null;
@@ -281,7 +295,8 @@ function conformanceDriver(browser, page, session) {
 // The case's steps, given a browser and the served site's address.
 const cases = {
     // The canvas is 1000 x 400 CSS pixels; its drawing buffer, and the
-    // viewport the size message set, are that times the device scale.
+    // viewport the size message set, are that times the device scale. The
+    // loading line has gone with the first frames.
     async opens_canvas(browser, url) {
         for (const scale of [1, 2]) {
             const page = await open(browser, url, {scale});
@@ -301,12 +316,15 @@ const cases = {
                                    `viewport at scale ${scale}`);
             const shot = await describe(browser, await canvasShot(page));
             assert.deepStrictEqual([shot.width, shot.height], [1000 * scale, 400 * scale]);
+            assert.ok(await page.$eval('#loading', (e) => e.hidden), 'the loading line stays');
             await page.close();
         }
     },
 
     // F11 lays the canvas over the page's whole view, its drawing buffer and
     // viewport in device pixels; F11 again gives it back its size and place.
+    // The page's button does the same. Ended while covering, the program
+    // leaves its notice uncovered.
     async f11_covers_view(browser, url) {
         const page = await open(browser, url, {scale: 2});
         await framesShown(page, 3);
@@ -334,6 +352,34 @@ const cases = {
                                    `place, covering ${covering}`);
         }
         assert.notDeepStrictEqual(before.view, [1000, 400], 'the view is the canvas size');
+        // The page's fullscreen button is the program's F11, both ways.
+        for (const covering of [true, false]) {
+            await page.click('#fullscreen');
+            await page.waitForFunction((c) => !!document.querySelector('#stage.covering') === c,
+                                       {timeout: 10000, polling: 20}, covering);
+            await framesShown(page, (await page.evaluate(() => window.veltmoorGate.frames)) + 3);
+            const now = await seen();
+            assert.deepStrictEqual(now.css, covering ? now.view : [1000, 400],
+                                   `the button, covering ${covering}`);
+        }
+        if (browser.engine === 'chromium') {
+            // Escape straight to the page (the protocol's keys pass the
+            // browser by) ends the program in fullscreen: the notice is on top.
+            await page.keyboard.press('F11');
+            await page.waitForFunction(() => document.querySelector('#stage.covering'),
+                                       {timeout: 10000, polling: 20});
+            await page.keyboard.press('Escape');
+            await page.waitForFunction(() => window.veltmoorExitCode === 0,
+                                       {timeout: 20000, polling: 20});
+            const top = await page.$eval('#ended', (notice) => {
+                const box = notice.getBoundingClientRect();
+                const at = document.elementFromPoint(box.left + 5, box.top + box.height / 2);
+                return {shown: !notice.hidden, onTop: notice.contains(at),
+                        full: !!document.fullscreenElement};
+            });
+            assert.deepStrictEqual(top, {shown: true, onTop: true, full: false},
+                                   'the ended notice is covered');
+        }
     },
 
     // "Veltmoor" first, then the loop's rate with one decimal.
@@ -400,6 +446,10 @@ const cases = {
         assert.match(named('fire.bmp')[0], /no usable fire\.bmp \(working folder: not there\)/);
         assert.deepStrictEqual(named('rocket.bmp').concat(named('stars.bmp')), []);
         assert.deepStrictEqual(page.lines.filter((line) => /error/i.test(line)), []);
+        const notes = await page.$$eval('#notes li', (lines) => lines.map((l) => l.textContent));
+        assert.strictEqual(notes.length, 1, notes.join('\n'));
+        assert.ok(notes[0].startsWith(named('fire.bmp')[0]), notes[0]);
+        assert.match(notes[0], /the site answered 404/);
     },
 
     // No OpenGL error, from the renderer or from WebGL, after any of 120
@@ -480,12 +530,12 @@ const cases = {
             }
         }));
         page.on('pageerror', (error) => lines.push('page error: ' + error.message));
-        const session = await page.createCDPSession();
+        const session = browser.engine === 'chromium' ? await page.createCDPSession() : null;
         await page.exposeFunction('veltmoorConformanceAsk',
                                   conformanceDriver(browser, page, session));
         await page.goto(url, {waitUntil: 'load'});
         const summary = await Promise.race([done, new Promise((resolve) =>
-            setTimeout(() => resolve('timed out'), 120000).unref())]);
+            setTimeout(() => resolve('timed out'), 150000).unref())]);
         console.log(lines.filter((line) => /^(PASS|FAIL|KNOWN|SKIP) /.test(line)).join('\n'));
         assert.strictEqual(summary, 'web: 0 case(s) failed', lines.join('\n'));
     },
@@ -503,6 +553,11 @@ const cases = {
                                      text: 'Unable to create OpenGL rendering context'});
         assert.ok(page.lines.includes('Error: Unable to create OpenGL rendering context'),
                   page.lines.join('\n'));
+        const why = await page.$eval('dialog.veltmoor-box p.why', (p) => p.textContent);
+        assert.match(why, /cannot give Veltmoor WebGL 2/);
+        assert.match(why, /another browser|hardware/);
+        assert.deepStrictEqual(await page.$$eval('#notes li', (l) => l.map((e) => e.textContent)),
+                               [why]);
         await new Promise((resolve) => setTimeout(resolve, 300));
         assert.strictEqual(await page.evaluate(() => window.veltmoorExitCode), undefined,
                            'the program went on past the box');
@@ -511,55 +566,202 @@ const cases = {
                                    {timeout: 20000, polling: 20});
         assert.strictEqual(await page.evaluate(() => window.veltmoorExitCode), 1);
         assert.strictEqual(await page.$('dialog.veltmoor-box'), null);
+        assert.ok(await page.$eval('#ended button', (b) => b.hidden),
+                  'Start again is offered, which can only fail the same way');
     },
 
     // A hidden page is a minimised window: no frames are drawn, but the loop
-    // runs on (the title still changes); shown again, it draws again.
+    // runs on, its turns through the page's timers (which the browser slows
+    // down); shown again, it draws again and the readout goes on.
     async hidden_page(browser, url) {
         const page = await open(browser, url);
         await framesShown(page, 5);
         const other = await browser.newPage();
         await other.bringToFront();
         await page.waitForFunction(() => document.hidden, {timeout: 10000, polling: 20});
-        await new Promise((resolve) => setTimeout(resolve, 300));
         const frames = await page.evaluate(() => window.veltmoorGate.frames);
-        const titles = new Set();
-        for (let i = 0; i < 20; i++) {
-            titles.add(await page.title());
-            await new Promise((resolve) => setTimeout(resolve, 50));
-        }
+        const turns = await page.evaluate(() => window.veltmoorHiddenTurns || 0);
+        await page.waitForFunction((n) => window.veltmoorHiddenTurns > n + 2,
+                                   {timeout: 20000, polling: 100}, turns);
         assert.strictEqual(await page.evaluate(() => window.veltmoorGate.frames), frames,
                            'frames were drawn while hidden');
-        assert.ok(titles.size > 1, 'the title stood still while hidden: ' + [...titles]);
         await page.bringToFront();
         await framesShown(page, frames + 3, 20000);
+        const title = await page.title();
+        await page.waitForFunction((t) => document.title !== t && /^\d+\.\d$/.test(document.title),
+                                   {timeout: 20000, polling: 50}, title);
+    },
+
+    // Real keys (xdotool on the browser's own Xvfb), so that the browser's
+    // own handling of F11 and Escape takes part: a click gives the page the
+    // keys; F11 takes the canvas fullscreen, covering the view in device
+    // pixels; Escape is the browser's way out, after which the canvas is
+    // back at 1000x400 in its place and the program still runs, and one F11
+    // enters again (the program's F11 followed the browser); F11 leaves.
+    async fullscreen_real_keys(browser, url) {
+        const page = (await browser.pages())[0];
+        await page.goto(url, {waitUntil: 'load'});
+        await framesShown(page, 3);
+        const x = (...args) => execFileSync('xdotool', args,
+                                            {env: {...process.env, DISPLAY: browser.display}});
+        const spot = await page.evaluate(() => {
+            const box = document.querySelector('#canvas').getBoundingClientRect();
+            const left = window.mozInnerScreenX !== undefined ? mozInnerScreenX
+                                                               : screenX + outerWidth - innerWidth;
+            const top = window.mozInnerScreenY !== undefined ? mozInnerScreenY
+                                                             : screenY + outerHeight - innerHeight;
+            return [Math.round(left + box.left + 100), Math.round(top + box.top + 100)];
+        });
+        const hint = await page.$eval('#hint', (e) => ({shown: !e.hidden, keys: document.hasFocus()}));
+        assert.strictEqual(hint.shown, !hint.keys, 'the click hint does not follow the focus');
+        x('mousemove', String(spot[0]), String(spot[1]), 'click', '1');
+        await page.waitForFunction(() => document.hasFocus(), {timeout: 10000, polling: 50});
+        assert.ok(await page.$eval('#hint', (e) => e.hidden), 'the click hint shows with the keys');
+        const seen = () => page.evaluate(() => {
+            const canvas = document.querySelector('#canvas');
+            const gl = canvas.getContext('webgl2');
+            const box = canvas.getBoundingClientRect();
+            return {full: !!document.fullscreenElement, place: [box.left, box.top],
+                    css: [canvas.clientWidth, canvas.clientHeight],
+                    buffer: [canvas.width, canvas.height],
+                    viewport: Array.from(gl.getParameter(gl.VIEWPORT)).slice(2),
+                    view: [innerWidth, innerHeight], ratio: devicePixelRatio,
+                    ended: window.veltmoorExitCode};
+        });
+        const before = await seen();
+        const settle = async (full) => {
+            await page.waitForFunction((f) => !!document.fullscreenElement === f,
+                                       {timeout: 10000, polling: 50}, full);
+            await framesShown(page, (await page.evaluate(() => window.veltmoorGate.frames)) + 5);
+            return seen();
+        };
+        for (const [key, full] of [['F11', true], ['Escape', false], ['F11', true],
+                                   ['F11', false]]) {
+            x('key', key);
+            const now = await settle(full);
+            const css = full ? now.view : [1000, 400];
+            const step = `${key} to ${full ? 'fullscreen' : 'the page'}`;
+            assert.deepStrictEqual(now.css, css, `CSS size after ${step}`);
+            const device = css.map((side) => Math.round(side * now.ratio));
+            assert.deepStrictEqual(now.buffer, device, `buffer after ${step}`);
+            assert.deepStrictEqual(now.viewport, device, `viewport after ${step}`);
+            assert.deepStrictEqual(now.place, full ? [0, 0] : before.place, `place after ${step}`);
+            assert.strictEqual(now.ended, undefined, `the program ended on ${step}`);
+        }
+    },
+
+    // A narrow view: the canvas is the view's width (less the page's margin)
+    // at 5:2, its buffer in device pixels, and the page does not scroll
+    // sideways; at 320 the key line and the canvas still fit.
+    async narrow_view(browser, url) {
+        const page = (await browser.pages())[0];
+        for (const width of [800, 360, 320]) {
+            await page.setViewport({width, height: 600, deviceScaleFactor: 2});
+            await page.goto(url, {waitUntil: 'load'});
+            await framesShown(page, 3);
+            await page.keyboard.press('ArrowRight'); // would scroll, if the page could
+            const seen = await page.evaluate(() => {
+                const canvas = document.querySelector('#canvas');
+                const gl = canvas.getContext('webgl2');
+                const view = document.documentElement;
+                const keys = document.querySelector('#keys').getBoundingClientRect();
+                return {css: [canvas.clientWidth, canvas.clientHeight],
+                        buffer: [canvas.width, canvas.height],
+                        viewport: Array.from(gl.getParameter(gl.VIEWPORT)).slice(2),
+                        left: canvas.getBoundingClientRect().left, keysRight: keys.right,
+                        view: view.clientWidth, scroll: view.scrollWidth, x: scrollX};
+            });
+            const side = seen.view - 2 * seen.left;
+            assert.ok(side <= 1000 && Math.abs(seen.css[0] - side) <= 1, `${width}: width ${seen.css}`);
+            assert.ok(Math.abs(seen.css[1] - seen.css[0] * 0.4) <= 1, `${width}: shape ${seen.css}`);
+            assert.deepStrictEqual(seen.buffer, seen.css.map((n) => n * 2), `${width}: buffer`);
+            assert.deepStrictEqual(seen.viewport, seen.buffer, `${width}: viewport`);
+            assert.ok(seen.scroll <= seen.view && seen.x === 0, `${width}: scrolls sideways`);
+            assert.ok(seen.keysRight <= seen.view, `${width}: the key line is cut off`);
+        }
+    },
+
+    // A phone (touch, coarse pointer): the six controls show, with their
+    // names; holding "Turn right" turns the view as the right arrow does,
+    // and letting go stops it. On the desktop the controls are hidden.
+    async touch_keys_turn(browser, url) {
+        const names = ['Turn left', 'Turn right', 'Move forward', 'Move back', 'Tilt up',
+                       'Tilt down'];
+        const shown = (page) => page.$$eval('#touch-keys button', (buttons) => buttons.map(
+            (b) => [b.getAttribute('aria-label'), b.getBoundingClientRect().width > 0]));
+        const desktop = await open(browser, url);
+        assert.deepStrictEqual((await shown(desktop)).filter(([, on]) => on), [],
+                               'touch controls on the desktop');
+        await desktop.close();
+        const page = await browser.newPage();
+        await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                                hasTouch: true});
+        await page.goto(`${url}?frame=10`, {waitUntil: 'load'});
+        await heldAt(page, 10);
+        await page.bringToFront(); // the keys count only while the page has the focus
+        assert.ok(await page.evaluate(() => matchMedia('(pointer: coarse)').matches));
+        assert.deepStrictEqual((await shown(page)).sort(), names.map((n) => [n, true]).sort());
+        const before = await measures(browser, await canvasShot(page));
+        const box = await (await page.$('button[aria-label="Turn right"]')).boundingBox();
+        await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+        await page.evaluate(() => window.veltmoorRelease(16));
+        await heldAt(page, 16);
+        await page.touchscreen.touchEnd();
+        const turned = await measures(browser, await canvasShot(page));
+        await page.evaluate(() => window.veltmoorRelease(22));
+        await heldAt(page, 22);
+        const after = await measures(browser, await canvasShot(page));
+        // Six frames turn the view some 12 % of the canvas's width; the star
+        // walls repeat further away than this reach.
+        const reach = Math.round(0.16 * before.columns.length);
+        const moved = shift(before.columns, turned.columns, reach);
+        assert.ok(moved <= -4, `holding Turn right did not turn the view right (${moved})`);
+        assert.strictEqual(shift(turned.columns, after.columns, reach), 0,
+                           'the view still turns after the touch ended');
     },
 };
 
 // Which site each case serves and how its browser starts.
 const setups = {
     missing_image: {missing: ['fire.bmp']},
-    message_box: {flags: ['--disable-webgl', '--disable-3d-apis']},
+    message_box: {flags: ['--disable-webgl', '--disable-3d-apis'], headed: true,
+                  prefs: {'webgl.disabled': true}},
     conformance: {site: 'conformance-site'},
+    fullscreen_real_keys: {headed: true},
+    narrow_view: {headed: true},
+    touch_keys_turn: {headed: true},
 };
+
+// The cases Firefox runs: all but touch, which needs chromium's emulation;
+// its conformance run skips the other keyboard layouts, whose keys only
+// chromium's protocol can type.
+const kFirefoxCases = ['opens_canvas', 'title_rate', 'escape_ends', 'keys_stay_in_page',
+                       'missing_image', 'no_gl_errors', 'message_box', 'hidden_page',
+                       'keys_move_view',
+                       'blur_releases_keys', 'f11_covers_view', 'fullscreen_real_keys',
+                       'narrow_view', 'conformance'];
 
 async function main() {
     const name = process.argv[2];
+    const engine = process.argv[3] || 'chromium';
     const run = cases[name];
-    if (!run) {
-        console.error(`usage: web_test.js CASE (${Object.keys(cases).join(', ')})`);
+    if (!run || !['chromium', 'firefox'].includes(engine) ||
+        (engine === 'firefox' && !kFirefoxCases.includes(name))) {
+        console.error(`usage: web_test.js CASE [chromium|firefox] (${Object.keys(cases).join(', ')};` +
+                      ` in firefox: ${kFirefoxCases.join(', ')})`);
         process.exit(2);
     }
     const setup = setups[name] || {};
     const server = await serve(path.join(build, setup.site || 'test-site'), setup.missing || []);
-    const browser = await launch(setup.flags || []);
+    const browser = await launchBrowser({engine, headed: setup.headed, flags: setup.flags || [],
+                                         prefs: setup.prefs});
     try {
         await run(browser, server.url);
     } finally {
         await browser.close();
         await server.close();
     }
-    console.log(`${name}: passed`);
+    console.log(`${name} (${engine}): passed`);
 }
 
 main().catch((error) => {
