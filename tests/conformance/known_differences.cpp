@@ -53,6 +53,11 @@ const KnownDifference kKnownDifferences[] = {
     {"web", "minimise_command_sets_flag",
      "a page cannot minimise the browser's window, so the port does nothing with SC_MINIMIZE "
      "and SC_RESTORE (a hidden page is what it reports as minimised)"},
+    {"web-firefox", "fullscreen_placement",
+     "Firefox takes the page fullscreen only after SetWindowPos has returned, and only on a "
+     "user's gesture (F11 and the page's button are one; a program's own call is not): "
+     "meanwhile the canvas covers the page's view, smaller than the screen GetMonitorInfoA "
+     "reports"},
     {"web", "async_key_state_is_global",
      "a page sees no keys while another page or program has the focus (the camera counts keys "
      "only while GetFocus is ours)"},

@@ -6,7 +6,8 @@
 // code 0 when nothing failed.
 //
 // Usage: conformance PORT [CASE...]   PORT names the implementation as the
-// known differences do (fake, sdl-x11, sdl-wayland, wine, web).
+// known differences do (fake, sdl-x11, sdl-wayland, wine, web; web-firefox,
+// the web port in Firefox, has the web port's differences and its own).
 
 #include <cstdio>
 #include <cstring>
@@ -32,17 +33,25 @@ void Skip(const std::string& why) {
     skipped = why;
 }
 
+// Whether a known difference listed for listed applies to port: its own,
+// and the web port's for the web port in Firefox.
+static bool Applies(const char* listed, const char* port) {
+    return std::strcmp(listed, port) == 0 ||
+           (std::strcmp(port, "web-firefox") == 0 && std::strcmp(listed, "web") == 0);
+}
+
 static const char* KnownReason(const char* port, const char* caseName) {
     for (int i = 0; i < kKnownDifferenceCount; ++i) {
         const KnownDifference& d = kKnownDifferences[i];
-        if (std::strcmp(d.port, port) == 0 && std::strcmp(d.caseName, caseName) == 0) {
+        if (Applies(d.port, port) && std::strcmp(d.caseName, caseName) == 0) {
             return d.reason;
         }
     }
     return nullptr;
 }
 
-static const char* const kPorts[] = {"fake", "sdl-x11", "sdl-wayland", "wine", "web"};
+static const char* const kPorts[] = {"fake", "sdl-x11", "sdl-wayland",
+                                     "wine", "web",     "web-firefox"};
 
 static bool IsCase(const char* name) {
     for (int i = 0; i < kCaseCount; ++i) {

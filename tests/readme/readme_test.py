@@ -84,6 +84,7 @@ SKIPPED = {
     "scripts/test.sh": "the whole suite, this test among it",
     "npm ci": "a step of scripts/test.sh",
     "ctest --test-dir build -R wayland": "needs the test build of scripts/test.sh",
+    "ctest --test-dir build -R web": "needs the test build of scripts/test.sh",
     "ctest --test-dir build -R NAME": "a form with a placeholder; needs scripts/test.sh's build",
     ".ci/run": "scripts/test.sh, as CI runs it",
     "scripts/fuzz.sh [SECONDS]": "a form with a placeholder; 30 minutes by default",

@@ -124,7 +124,7 @@ async function launchBrowser({engine = process.env.VELTMOOR_BROWSER || 'chromium
     delete env.WAYLAND_DISPLAY;
     if (xvfb) {
         env.DISPLAY = xvfb.display;
-        env.MOZ_HEADLESS = '';
+        delete env.MOZ_HEADLESS; // headed: the X server is there for it
     }
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), `veltmoor-${engine}-`));
     let browser;
@@ -207,8 +207,20 @@ async function heldAt(page, frame, timeout = 60000) {
 
 // The canvas as shown, as a PNG buffer of its device pixels.
 async function canvasShot(page) {
-    const canvas = await page.$('#canvas');
-    return canvas.screenshot({type: 'png'});
+    // The page's own controls and lines over the canvas (the fullscreen
+    // button, the hint) are no part of the frame: hidden for the shot.
+    const hide = (hidden) => page.evaluate((hidden) => {
+        for (const element of document.querySelectorAll('#stage > :not(canvas)')) {
+            element.style.visibility = hidden ? 'hidden' : '';
+        }
+    }, hidden);
+    await hide(true);
+    try {
+        const canvas = await page.$('#canvas');
+        return await canvas.screenshot({type: 'png'});
+    } finally {
+        await hide(false);
+    }
 }
 
 module.exports = {serve, launch, launchBrowser, startXvfb, open, heldAt, canvasShot, chromiumFlags};

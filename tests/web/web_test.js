@@ -518,14 +518,14 @@ const cases = {
     },
 
     // The Win32 conformance suite on the web port: every case passes or is
-    // a listed difference of "web".
+    // a listed difference of "web" (in Firefox, of "web-firefox" too).
     async conformance(browser, url) {
         const page = await browser.newPage();
         const lines = [];
         const done = new Promise((resolve) => page.on('console', (message) => {
             const text = message.text();
             lines.push(text);
-            if (/^web: \d+ case\(s\) failed/.test(text)) {
+            if (/^web(-firefox)?: \d+ case\(s\) failed/.test(text)) {
                 resolve(text);
             }
         }));
@@ -537,7 +537,8 @@ const cases = {
         const summary = await Promise.race([done, new Promise((resolve) =>
             setTimeout(() => resolve('timed out'), 150000).unref())]);
         console.log(lines.filter((line) => /^(PASS|FAIL|KNOWN|SKIP) /.test(line)).join('\n'));
-        assert.strictEqual(summary, 'web: 0 case(s) failed', lines.join('\n'));
+        const port = browser.engine === 'firefox' ? 'web-firefox' : 'web';
+        assert.strictEqual(summary, `${port}: 0 case(s) failed`, lines.join('\n'));
     },
 
     // Without WebGL, start-up fails with the desktop's message box as a
