@@ -5,6 +5,7 @@
 // and at RendererFlush only the elements that differ from the last frame's
 // sent before the frame's draws are issued.
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,12 +43,29 @@ static void MarkChanged(Sent& sent, unsigned first, unsigned count) {
     }
 }
 
+// Whether two runs of whole 32-bit words hold the same bytes; a word at a
+// time, where the browser build's memcmp goes byte by byte.
+static bool SameWords(const void* a, const void* b, size_t bytes) {
+    const unsigned char* p = static_cast<const unsigned char*>(a);
+    const unsigned char* q = static_cast<const unsigned char*>(b);
+    for (size_t i = 0; i < bytes; i += 4) {
+        uint32_t x, y;
+        std::memcpy(&x, p + i, 4);
+        std::memcpy(&y, q + i, 4);
+        if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Writes `count` elements at `at` of an array whose old contents the buffer
 // object may hold; marks them changed unless they are the same bytes.
 template <typename T>
 static void Store(T* items, unsigned at, const T* values, unsigned count, Sent& sent) {
+    static_assert(sizeof(T) % 4 == 0, "elements of whole words");
     T* slot = items + at;
-    if (at + count <= sent.valid && std::memcmp(slot, values, count * sizeof(T)) == 0) {
+    if (at + count <= sent.valid && SameWords(slot, values, count * sizeof(T))) {
         return;
     }
     std::memcpy(slot, values, count * sizeof(T));
