@@ -138,9 +138,19 @@ static void OpenDraw() {
     draw.indexCount = 0;
 }
 
-static void CloseDraw() {
+void CloseDraw() {
     Draw& draw = renderer.draws[renderer.drawCount - 1];
     draw.indexCount = renderer.indexCount - draw.firstIndex;
+}
+
+void BeginDraw() {
+    DrawState& state = renderer.state;
+    state.modelview = Top(kModelview);
+    if (state.lighting) {
+        state.normalMatrix = NormalMatrix(state.modelview);
+    }
+    state.textureMatrix = Top(kTexture);
+    OpenDraw();
 }
 
 // The vertex shader widens the segment from a to b into a quad; the last
@@ -181,13 +191,7 @@ void glBegin(GLenum mode) {
     renderer.primitive = mode;
     renderer.primitiveStart = renderer.vertexCount;
     renderer.primitiveCount = 0;
-    DrawState& state = renderer.state;
-    state.modelview = Top(kModelview);
-    if (state.lighting) {
-        state.normalMatrix = NormalMatrix(state.modelview);
-    }
-    state.textureMatrix = Top(kTexture);
-    OpenDraw();
+    BeginDraw();
 }
 
 void glEnd() {
@@ -328,6 +332,7 @@ void RendererFlush() {
         ApplyFrameUniforms();
         IssueDraws(renderer.draws, renderer.drawCount);
     }
+    EndBatch();
     renderer.vertexCount = 0;
     renderer.indexCount = 0;
     renderer.drawCount = 0;

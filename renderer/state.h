@@ -98,6 +98,8 @@ struct Renderer {
     unsigned indexCount, indexCapacity;
     Draw* draws;
     unsigned drawCount, drawCapacity;
+    unsigned batch;        // counts the batches: what is collected between two flushes
+    unsigned quadricCalls; // quadric calls of this batch (repeat.cpp)
 };
 
 extern Renderer renderer;
@@ -118,6 +120,13 @@ Matrix NormalMatrix(const Matrix& m);
 bool EnsureStarted();
 // Issues the collected draws if the renderer is running.
 void RendererFlushIfStarted();
+// Takes the matrices into the draw state and opens the draw the next
+// vertices belong to (glBegin's part); CloseDraw counts the indices since.
+void BeginDraw();
+void CloseDraw();
+// Ends the batch, if anything was collected in it; call it just before the
+// counts go back to 0. The arrays' elements are the last batch's from then on.
+void EndBatch();
 // Sets the uniforms and GL state of one draw (shader.cpp).
 void ApplyDrawState(const DrawState& state, const DrawState* previous);
 // One glDrawElements per non-empty draw, its state set only where it changes.
