@@ -1,7 +1,8 @@
 // state_test.cpp -- the renderer's GL semantics on a real OpenGL ES 3
 // context (llvmpipe, headless), seen in its pixels and glGetError: errors,
 // the current-attribute stack, GL's provoking vertices in flat shading,
-// linear fog, and frames that repeat the last frame's quadric calls.
+// linear fog, frames that repeat the last frame's quadric calls, and what
+// a frame sends after a prepared one.
 
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "renderer/prepared.h"
 #include "renderer/renderer.h"
 #include "tools/harness/gl_context.h"
 
@@ -223,6 +225,23 @@ TEST_F(RendererState, RepeatedQuadricCallsDrawWhatEachFrameAsks) {
         EXPECT_EQ(Pixel(2, 2), f.corner);
     }
     gluDeleteQuadric(quadric);
+}
+
+// A prepared frame writes the renderer's arrays without sending them: the
+// next frame that writes the same bytes there must still send them.
+TEST_F(RendererState, VerticesAPreparedFrameWroteAreSentWithTheNextFrame) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1, 0, 0);
+    FullQuad();
+    EXPECT_EQ(Pixel(16, 16), (std::vector<int>{255, 0, 0}));
+    glColor3f(0, 1, 0);
+    FullQuad();
+    PreparedFrame* prepared = RendererPrepareFrame();
+    ASSERT_NE(prepared, nullptr);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    FullQuad(); // green again, the bytes the prepared frame left
+    EXPECT_EQ(Pixel(16, 16), (std::vector<int>{0, 255, 0}));
+    RendererReleasePrepared(prepared);
 }
 
 } // namespace
