@@ -1,8 +1,9 @@
 // repeat.cpp -- see repeat.h. One entry per quadric call of a batch (the
-// calls between two flushes that collect something), by its place in the batch; an entry is taken
-// only in the batch right after the one that made it, where the arrays'
-// elements from its first vertex and index on are still the ones it wrote:
-// within a batch the counts only grow, and a flush ends the batch.
+// calls between two flushes that collect something), by its place in the
+// batch; an entry is taken only in the batch right after the one that made
+// it, where the arrays' elements from its first vertex and index on are
+// still the ones it wrote: within a batch the counts only grow, and a
+// flush ends the batch.
 
 #include "renderer/repeat.h"
 
