@@ -1,8 +1,11 @@
-// immediate.cpp -- glBegin .. glEnd: each vertex taken to eye space with the
-// current values, primitives turned into indexed triangles (lines into
-// screen-space quads the vertex shader widens), runs of unchanged state
-// collected as draws, and the frame's draws issued at RendererFlush.
+// immediate.cpp -- glBegin .. glEnd: each vertex kept as given with the
+// current values, its draw taking the matrices at glBegin; primitives
+// turned into indexed triangles (lines into screen-space quads the vertex
+// shader widens), runs of unchanged state and matrices collected as draws,
+// and at RendererFlush only the elements that differ from the last frame's
+// sent before the frame's draws are issued.
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,18 +28,60 @@ template <typename T> static void Reserve(T*& items, unsigned& capacity, unsigne
     capacity = grown;
 }
 
+// Marks elements [first, first + count) as waiting for the upload.
+static void MarkChanged(Sent& sent, unsigned first, unsigned count) {
+    if (sent.first >= sent.end) {
+        sent.first = first;
+        sent.end = first + count;
+        return;
+    }
+    if (first < sent.first) {
+        sent.first = first;
+    }
+    if (first + count > sent.end) {
+        sent.end = first + count;
+    }
+}
+
+// Whether two runs of whole 32-bit words hold the same bytes; a word at a
+// time, where the browser build's memcmp goes byte by byte.
+static bool SameWords(const void* a, const void* b, size_t bytes) {
+    const unsigned char* p = static_cast<const unsigned char*>(a);
+    const unsigned char* q = static_cast<const unsigned char*>(b);
+    for (size_t i = 0; i < bytes; i += 4) {
+        uint32_t x, y;
+        std::memcpy(&x, p + i, 4);
+        std::memcpy(&y, q + i, 4);
+        if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes `count` elements at `at` of an array whose old contents the buffer
+// object may hold; marks them changed unless they are the same bytes.
+template <typename T>
+static void Store(T* items, unsigned at, const T* values, unsigned count, Sent& sent) {
+    static_assert(sizeof(T) % 4 == 0, "elements of whole words");
+    T* slot = items + at;
+    if (at + count <= sent.valid && SameWords(slot, values, count * sizeof(T))) {
+        return;
+    }
+    std::memcpy(slot, values, count * sizeof(T));
+    MarkChanged(sent, at, count);
+}
+
 static void AddIndices(unsigned a, unsigned b, unsigned c) {
     Reserve(renderer.indices, renderer.indexCapacity, renderer.indexCount + 3);
-    unsigned* out = renderer.indices + renderer.indexCount;
-    out[0] = a;
-    out[1] = b;
-    out[2] = c;
+    const unsigned triangle[3] = {a, b, c};
+    Store(renderer.indices, renderer.indexCount, triangle, 3, renderer.indexSent);
     renderer.indexCount += 3;
 }
 
 static unsigned AddVertex(const Vertex& vertex) {
     Reserve(renderer.vertices, renderer.vertexCapacity, renderer.vertexCount + 1);
-    renderer.vertices[renderer.vertexCount] = vertex;
+    Store(renderer.vertices, renderer.vertexCount, &vertex, 1, renderer.vertexSent);
     return renderer.vertexCount++;
 }
 
@@ -65,6 +110,12 @@ static bool SameState(const DrawState& a, const DrawState& b) {
     if (a.blend && (a.blendSource != b.blendSource || a.blendDestination != b.blendDestination)) {
         return false;
     }
+    if (std::memcmp(&a.modelview, &b.modelview, sizeof a.modelview) != 0) {
+        return false;
+    }
+    if (a.texture && std::memcmp(&a.textureMatrix, &b.textureMatrix, sizeof a.textureMatrix) != 0) {
+        return false;
+    }
     return a.colorMaterial || std::memcmp(a.ambient, b.ambient, sizeof a.ambient) == 0;
 }
 
@@ -87,9 +138,19 @@ static void OpenDraw() {
     draw.indexCount = 0;
 }
 
-static void CloseDraw() {
+void CloseDraw() {
     Draw& draw = renderer.draws[renderer.drawCount - 1];
     draw.indexCount = renderer.indexCount - draw.firstIndex;
+}
+
+void BeginDraw() {
+    DrawState& state = renderer.state;
+    state.modelview = Top(kModelview);
+    if (state.lighting) {
+        state.normalMatrix = NormalMatrix(state.modelview);
+    }
+    state.textureMatrix = Top(kTexture);
+    OpenDraw();
 }
 
 // The vertex shader widens the segment from a to b into a quad; the last
@@ -130,14 +191,7 @@ void glBegin(GLenum mode) {
     renderer.primitive = mode;
     renderer.primitiveStart = renderer.vertexCount;
     renderer.primitiveCount = 0;
-    if (renderer.state.lighting) {
-        renderer.normalMatrix = NormalMatrix(Top(kModelview));
-    }
-    static const Matrix identity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-    renderer.textureMatrixSet = std::memcmp(&Top(kTexture), &identity, sizeof identity) != 0;
-    const float* m = Top(kModelview).m;
-    renderer.modelviewProjective = m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f;
-    OpenDraw();
+    BeginDraw();
 }
 
 void glEnd() {
@@ -156,37 +210,18 @@ void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
         return; // outside glBegin .. glEnd a vertex does nothing
     }
     Vertex v;
-    const float* m = Top(kModelview).m;
-    for (int i = 0; i < 3; ++i) {
-        v.position[i] = m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i];
-    }
-    if (renderer.modelviewProjective) {
-        float w = m[3] * x + m[7] * y + m[11] * z + m[15];
-        for (int i = 0; i < 3; ++i) {
-            v.position[i] /= w;
-        }
-    }
+    v.position[0] = x;
+    v.position[1] = y;
+    v.position[2] = z;
     if (renderer.state.lighting) {
-        const float* n = renderer.normalMatrix.m;
-        const float* c = renderer.normal;
-        for (int i = 0; i < 3; ++i) {
-            v.normal[i] = n[i] * c[0] + n[4 + i] * c[1] + n[8 + i] * c[2];
-        }
+        std::memcpy(v.normal, renderer.normal, sizeof v.normal);
         PackColor(renderer.materialDiffuse, v.color);
     } else {
         v.normal[0] = v.normal[1] = v.normal[2] = 0.0f;
         PackColor(renderer.color, v.color);
     }
-    if (!renderer.textureMatrixSet) {
-        v.texCoord[0] = renderer.texCoord[0];
-        v.texCoord[1] = renderer.texCoord[1];
-    } else {
-        const float in[4] = {renderer.texCoord[0], renderer.texCoord[1], 0.0f, 1.0f};
-        float out[4];
-        TransformPoint(Top(kTexture), in, out);
-        v.texCoord[0] = out[0] / out[3];
-        v.texCoord[1] = out[1] / out[3];
-    }
+    v.texCoord[0] = renderer.texCoord[0];
+    v.texCoord[1] = renderer.texCoord[1];
     v.other[0] = v.other[1] = v.other[2] = 0.0f;
     v.corner[0] = v.corner[1] = 0;
     v.unused[0] = v.unused[1] = 0;
@@ -239,12 +274,30 @@ void glVertex3i(GLint x, GLint y, GLint z) {
 
 } // extern "C"
 
-static void Upload(GLenum target, size_t bytes, const void* data, size_t* size) {
+// Sends the elements of `items` the buffer object lacks: those changed
+// since the last upload, or all of them when its storage has to grow.
+// Elements past `count` may be among the changed ones (a prepared frame
+// wrote them); they are sent too, so that `valid` stays true.
+template <typename T>
+static void Upload(GLenum target, const T* items, unsigned count, size_t* size, Sent& sent) {
+    unsigned needed = count > sent.end ? count : sent.end;
+    size_t bytes = needed * sizeof(T);
     if (bytes > *size) {
         *size = bytes + bytes / 2;
         renderer.gl.BufferData(target, (GLsizeiptr)*size, nullptr, GL_DYNAMIC_DRAW);
+        sent.valid = 0;
+        sent.first = 0;
+        sent.end = needed;
     }
-    renderer.gl.BufferSubData(target, 0, (GLsizeiptr)bytes, data);
+    if (sent.first < sent.end) {
+        renderer.gl.BufferSubData(target, (GLintptr)(sent.first * sizeof(T)),
+                                  (GLsizeiptr)((sent.end - sent.first) * sizeof(T)),
+                                  items + sent.first);
+        if (sent.end > sent.valid) {
+            sent.valid = sent.end;
+        }
+        sent.first = sent.end = 0;
+    }
 }
 
 void IssueDraws(const Draw* draws, unsigned count) {
@@ -268,17 +321,18 @@ void RendererFlush() {
     if (renderer.indexCount > 0) {
         Gles& gl = renderer.gl;
         gl.BindVertexArray(renderer.vertexArray);
-        // The buffers keep their storage from frame to frame (new storage
-        // costs llvmpipe fresh pages each time); they only grow.
+        // The buffers keep their storage and contents from frame to frame
+        // (new storage costs llvmpipe fresh pages each time); they only grow.
         gl.BindBuffer(GL_ARRAY_BUFFER, renderer.vertexBuffer);
-        Upload(GL_ARRAY_BUFFER, renderer.vertexCount * sizeof(Vertex), renderer.vertices,
-               &renderer.vertexBufferSize);
+        Upload(GL_ARRAY_BUFFER, renderer.vertices, renderer.vertexCount, &renderer.vertexBufferSize,
+               renderer.vertexSent);
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, renderer.indexBuffer);
-        Upload(GL_ELEMENT_ARRAY_BUFFER, renderer.indexCount * sizeof(unsigned), renderer.indices,
-               &renderer.indexBufferSize);
+        Upload(GL_ELEMENT_ARRAY_BUFFER, renderer.indices, renderer.indexCount,
+               &renderer.indexBufferSize, renderer.indexSent);
         ApplyFrameUniforms();
         IssueDraws(renderer.draws, renderer.drawCount);
     }
+    EndBatch();
     renderer.vertexCount = 0;
     renderer.indexCount = 0;
     renderer.drawCount = 0;

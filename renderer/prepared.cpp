@@ -40,6 +40,7 @@ PreparedFrame* RendererPrepareFrame() {
         frame->drawCount = renderer.drawCount;
     }
     gl.BindVertexArray(renderer.vertexArray);
+    EndBatch();
     renderer.vertexCount = renderer.indexCount = renderer.drawCount = 0;
     return frame;
 }

@@ -2,7 +2,8 @@
 // spheres as filled strips and fans or as lines, with smooth or flat
 // normals and optional texture coordinates, in the primitives, vertex order
 // and single-precision arithmetic of the desktop GLU, so both draw the same.
-// Only glBegin, glEnd, glNormal3f, glTexCoord2f and glVertex3f are called.
+// Only glBegin, glEnd, glNormal3f, glTexCoord2f and glVertex3f are called,
+// and only when the call does not repeat the last frame's (repeat.h).
 //
 // Angles: slice i lies at a = i * 2 pi / slices, its point (sin a, cos a);
 // the last slice reuses the first. Spheres run from the +z pole (stack 0)
@@ -13,6 +14,8 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include "renderer/repeat.h"
 
 struct GLUquadric {
     GLenum drawStyle;
@@ -94,8 +97,8 @@ void gluQuadricTexture(GLUquadric* quadric, GLboolean texture) {
 
 // A cone's side from radius base at z 0 to radius top at z height. Its
 // normal leans by (base - top) / height out of the xy plane.
-void gluCylinder(GLUquadric* q, GLdouble baseRadius, GLdouble topRadius, GLdouble height,
-                 GLint slices, GLint stacks) {
+static void EmitCylinder(const GLUquadric* q, GLdouble baseRadius, GLdouble topRadius,
+                         GLdouble height, GLint slices, GLint stacks) {
     if (slices < 2 || stacks < 1 || baseRadius < 0.0 || topRadius < 0.0 || height < 0.0) {
         return;
     }
@@ -171,7 +174,8 @@ void gluCylinder(GLUquadric* q, GLdouble baseRadius, GLdouble topRadius, GLdoubl
 
 // A ring in the plane z 0 from outer radius inwards, facing +z; a disk with
 // no hole ends in a fan around its centre.
-void gluDisk(GLUquadric* q, GLdouble innerRadius, GLdouble outerRadius, GLint slices, GLint loops) {
+static void EmitDisk(const GLUquadric* q, GLdouble innerRadius, GLdouble outerRadius, GLint slices,
+                     GLint loops) {
     if (slices < 2 || loops < 1 || innerRadius < 0.0 || outerRadius < innerRadius) {
         return;
     }
@@ -240,7 +244,7 @@ static void Stack(float j, int stacks, float* s, float* c) {
     *c = std::cos(angle);
 }
 
-void gluSphere(GLUquadric* q, GLdouble radiusValue, GLint slices, GLint stacks) {
+static void EmitSphere(const GLUquadric* q, GLdouble radiusValue, GLint slices, GLint stacks) {
     if (slices < 2 || stacks < 2 || radiusValue < 0.0) {
         return;
     }
@@ -352,6 +356,35 @@ void gluSphere(GLUquadric* q, GLdouble radiusValue, GLint slices, GLint stacks) 
             point(i, j, smooth);
         }
         glEnd();
+    }
+}
+
+// Each call emits only when it does not repeat the last frame's (repeat.h).
+void gluCylinder(GLUquadric* q, GLdouble baseRadius, GLdouble topRadius, GLdouble height,
+                 GLint slices, GLint stacks) {
+    const QuadricShape call = {0,         q->drawStyle, q->normals, q->texture, baseRadius,
+                               topRadius, height,       slices,     stacks};
+    if (!RepeatQuadric(call)) {
+        EmitCylinder(q, baseRadius, topRadius, height, slices, stacks);
+        QuadricEmitted();
+    }
+}
+
+void gluDisk(GLUquadric* q, GLdouble innerRadius, GLdouble outerRadius, GLint slices, GLint loops) {
+    const QuadricShape call = {1,           q->drawStyle, q->normals, q->texture, innerRadius,
+                               outerRadius, 0.0,          slices,     loops};
+    if (!RepeatQuadric(call)) {
+        EmitDisk(q, innerRadius, outerRadius, slices, loops);
+        QuadricEmitted();
+    }
+}
+
+void gluSphere(GLUquadric* q, GLdouble radiusValue, GLint slices, GLint stacks) {
+    const QuadricShape call = {2,   q->drawStyle, q->normals, q->texture, radiusValue,
+                               0.0, 0.0,          slices,     stacks};
+    if (!RepeatQuadric(call)) {
+        EmitSphere(q, radiusValue, slices, stacks);
+        QuadricEmitted();
     }
 }
 

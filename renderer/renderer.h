@@ -45,10 +45,12 @@
 // Lines without GL_LINE_SMOOTH are the same quads without the fade, not
 // GL's aliased rule.
 //
-// Drawing is deferred: vertices are lit and fogged in the shaders, but
-// transformed to eye space here and collected for the whole frame; each run
-// of unchanged state becomes one draw, issued at RendererFlush (which
-// glClear, glViewport, texture changes and the calls below make first).
+// Drawing is deferred: vertices are collected for the whole frame as the
+// program gives them, and transformed, lit and fogged in the shaders with
+// the matrices of their glBegin; each run of unchanged state and matrices
+// becomes one draw, issued at RendererFlush (which glClear, glViewport,
+// texture changes and the calls below make first). Only the vertices and
+// indices that differ from the last frame's at the same place are sent.
 #pragma once
 
 // Loads the backend and builds the shaders for the current context; called

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "renderer/state.h"
 
@@ -21,6 +22,9 @@ layout(location = 3) in vec2 aTexCoord;
 layout(location = 5) in vec3 aOther;
 layout(location = 6) in vec2 aCorner;
 uniform mat4 uProjection;
+uniform mat4 uModelview;
+uniform mat4 uNormalMatrix;
+uniform mat4 uTextureMatrix;
 uniform vec2 uViewportSize;
 uniform int uLighting;
 uniform int uColorMaterial;
@@ -74,18 +78,26 @@ vec2 Window(vec4 p) {
     return (p.xy / p.w * 0.5 + 0.5) * uViewportSize;
 }
 
+// Object space to eye space, divided by w as GL does for a point.
+vec3 Eye(vec3 position) {
+    vec4 eye = uModelview * vec4(position, 1.0);
+    return eye.xyz / eye.w;
+}
+
 void main() {
-    vec4 colour = uLighting != 0 ? Lit(aNormal, aColor) : aColor;
+    vec4 colour = uLighting != 0 ? Lit(mat3(uNormalMatrix) * aNormal, aColor) : aColor;
     vColor = colour;
     vFlatColor = colour;
-    vTexCoord = aTexCoord;
-    vFogDepth = abs(aPosition.z);
-    vec4 clip = uProjection * vec4(aPosition, 1.0);
+    vec4 texCoord = uTextureMatrix * vec4(aTexCoord, 0.0, 1.0);
+    vTexCoord = texCoord.xy / texCoord.w;
+    vec3 position = Eye(aPosition);
+    vFogDepth = abs(position.z);
+    vec4 clip = uProjection * vec4(position, 1.0);
     vIsLine = 0.0;
     vLineCoord = vec2(0.0);
     vLineHalfLength = 0.0;
     if (aCorner.y != 0.0) {
-        vec4 other = uProjection * vec4(aOther, 1.0);
+        vec4 other = uProjection * vec4(Eye(aOther), 1.0);
         vec4 start = aCorner.y < 0.0 ? clip : other;
         vec4 end = aCorner.y < 0.0 ? other : clip;
         vec2 inside = ClipSegment(start, end);
@@ -155,6 +167,9 @@ void main() {
 
 enum Uniform {
     kProjectionMatrix,
+    kModelviewMatrix,
+    kNormalMatrix,
+    kTextureMatrix,
     kViewportSize,
     kLighting,
     kColorMaterial,
@@ -172,10 +187,14 @@ enum Uniform {
     kUniformCount
 };
 
+static_assert(kUniformCount <= sizeof renderer.uniforms / sizeof renderer.uniforms[0],
+              "room for every uniform");
 static const char* const kUniformNames[kUniformCount] = {
-    "uProjection", "uViewportSize", "uLighting", "uColorMaterial", "uLightDirection",
-    "uAmbient",    "uLineWidth",    "uFlat",     "uTexture",       "uFog",
-    "uLineSmooth", "uFogStart",     "uFogEnd",   "uLineWidth",     "uSampler"};
+    "uProjection",   "uModelview",  "uNormalMatrix",  "uTextureMatrix",
+    "uViewportSize", "uLighting",   "uColorMaterial", "uLightDirection",
+    "uAmbient",      "uLineWidth",  "uFlat",          "uTexture",
+    "uFog",          "uLineSmooth", "uFogStart",      "uFogEnd",
+    "uLineWidth",    "uSampler"};
 
 static GLuint Compile(GLenum type, const char* source) {
     Gles& gl = renderer.gl;
@@ -287,6 +306,18 @@ void ApplyDrawState(const DrawState& s, const DrawState* previous) {
     const GLint* u = renderer.uniforms;
     const bool all = previous == nullptr;
     const DrawState& p = all ? s : *previous;
+    if (all || std::memcmp(&s.modelview, &p.modelview, sizeof s.modelview) != 0) {
+        gl.UniformMatrix4fv(u[kModelviewMatrix], 1, GL_FALSE, s.modelview.m);
+    }
+    if (s.lighting && (all || !p.lighting ||
+                       std::memcmp(&s.normalMatrix, &p.normalMatrix, sizeof s.normalMatrix) != 0)) {
+        gl.UniformMatrix4fv(u[kNormalMatrix], 1, GL_FALSE, s.normalMatrix.m);
+    }
+    if (s.texture &&
+        (all || !p.texture ||
+         std::memcmp(&s.textureMatrix, &p.textureMatrix, sizeof s.textureMatrix) != 0)) {
+        gl.UniformMatrix4fv(u[kTextureMatrix], 1, GL_FALSE, s.textureMatrix.m);
+    }
     if (all || s.lighting != p.lighting)
         gl.Uniform1i(u[kLighting], s.lighting);
     if (all || s.colorMaterial != p.colorMaterial)

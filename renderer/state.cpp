@@ -36,6 +36,7 @@ Renderer renderer = [] {
     r.state.blendSource = GL_ONE;
     r.state.blendDestination = GL_ZERO;
     r.state.lineWidth = 1.0f;
+    r.batch = 1;
     return r;
 }();
 

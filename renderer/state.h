@@ -12,15 +12,17 @@ struct Matrix {
     float m[16];
 };
 
-// One vertex as the shaders read it, 52 bytes: the frame's vertices are
-// sent again every frame. Triangles leave `other` and `corner` zero; a line
+// One vertex as the shaders read it, 52 bytes, as the program gave it: the
+// matrices are its draw's uniforms, so a shape that only moves gives the
+// same bytes every frame. Triangles leave `other` and `corner` zero; a line
 // segment's four quad corners carry the far endpoint in `other` and in
-// `corner` the side (x, -1 or 1) and the end (y, -1 start, 1 end).
+// `corner` the side (x, -1 or 1) and the end (y, -1 start, 1 end). Every
+// byte is set: vertices are compared with memcmp.
 struct Vertex {
-    float position[3];      // eye space
-    float normal[3];        // eye space, not renormalised
-    float texCoord[2];      // through the texture matrix
-    float other[3];         // eye space
+    float position[3];      // object space
+    float normal[3];        // object space; zero without lighting
+    float texCoord[2];      // before the texture matrix
+    float other[3];         // object space
     unsigned char color[4]; // the material's diffuse (and ambient) colour, of 255
     signed char corner[2];
     unsigned char unused[2];
@@ -37,6 +39,16 @@ struct DrawState {
     float lineWidth;
     GLuint textureName;
     GLenum blendSource, blendDestination;
+    // Taken at glBegin: the modelview, the inverse transpose of its upper
+    // 3 x 3 (only while lighting) and the texture matrix (only while texturing).
+    Matrix modelview, normalMatrix, textureMatrix;
+};
+
+// What the buffer object holds of an array kept on the CPU: the first
+// `valid` elements are the same on both sides but for [first, end), which
+// waits for the next upload.
+struct Sent {
+    unsigned valid, first, end;
 };
 
 struct Draw {
@@ -51,9 +63,8 @@ struct Renderer {
     bool started;
     GLuint program, vertexArray, vertexBuffer, indexBuffer;
     size_t vertexBufferSize, indexBufferSize; // bytes of storage
-    bool textureMatrixSet;                    // the texture matrix is not the identity (at glBegin)
-    bool modelviewProjective;                 // the modelview's last row is not (0, 0, 0, 1)
-    GLint uniforms[16];
+    Sent vertexSent, indexSent;
+    GLint uniforms[24];
 
     Matrix stack[3][32];
     int depth[3];
@@ -78,15 +89,17 @@ struct Renderer {
     unsigned primitiveStart; // first vertex of the primitive in `vertices`
     int primitiveCount;      // vertices given since glBegin
     Vertex lineStart;        // the previous vertex of a line primitive
-    Matrix normalMatrix;     // inverse transpose of the modelview, at glBegin
 
-    // the frame so far
+    // the frame so far; the arrays keep the last frame's elements past the
+    // counts, so an element written again the same is not sent again
     Vertex* vertices;
     unsigned vertexCount, vertexCapacity;
     unsigned* indices;
     unsigned indexCount, indexCapacity;
     Draw* draws;
     unsigned drawCount, drawCapacity;
+    unsigned batch;        // counts the batches: what is collected between two flushes
+    unsigned quadricCalls; // quadric calls of this batch (repeat.cpp)
 };
 
 extern Renderer renderer;
@@ -107,6 +120,13 @@ Matrix NormalMatrix(const Matrix& m);
 bool EnsureStarted();
 // Issues the collected draws if the renderer is running.
 void RendererFlushIfStarted();
+// Takes the matrices into the draw state and opens the draw the next
+// vertices belong to (glBegin's part); CloseDraw counts the indices since.
+void BeginDraw();
+void CloseDraw();
+// Ends the batch, if anything was collected in it; call it just before the
+// counts go back to 0. The arrays' elements are the last batch's from then on.
+void EndBatch();
 // Sets the uniforms and GL state of one draw (shader.cpp).
 void ApplyDrawState(const DrawState& state, const DrawState* previous);
 // One glDrawElements per non-empty draw, its state set only where it changes.

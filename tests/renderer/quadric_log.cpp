@@ -7,6 +7,14 @@
 
 #include <GL/gl.h>
 
+#include "renderer/repeat.h"
+
+// Without the renderer no call repeats: every call emits and is logged.
+bool RepeatQuadric(const QuadricShape&) {
+    return false;
+}
+void QuadricEmitted() {}
+
 std::vector<QuadricCall>& QuadricCalls() {
     static std::vector<QuadricCall> calls;
     return calls;

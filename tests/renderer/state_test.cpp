@@ -1,14 +1,17 @@
 // state_test.cpp -- the renderer's GL semantics on a real OpenGL ES 3
 // context (llvmpipe, headless), seen in its pixels and glGetError: errors,
-// the current-attribute stack, GL's provoking vertices in flat shading, and
-// linear fog.
+// the current-attribute stack, GL's provoking vertices in flat shading,
+// linear fog, frames that repeat the last frame's quadric calls, and what
+// a frame sends after a prepared one.
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
+#include "renderer/prepared.h"
 #include "renderer/renderer.h"
 #include "tools/harness/gl_context.h"
 
@@ -165,6 +168,80 @@ TEST_F(RendererState, LinearFogDarkensByEyeDepth) {
     for (int channel : pixel) {
         EXPECT_NEAR(channel, 0.25 * 255, 1.0);
     }
+}
+
+// Frame after frame one disk, each frame changing one thing against the
+// one before (or nothing): a repeated call may only reuse the last frame's
+// vertices when it would emit the same ones, and still takes this frame's
+// matrix.
+TEST_F(RendererState, RepeatedQuadricCallsDrawWhatEachFrameAsks) {
+    struct Frame {
+        const char* change;
+        float red, green;
+        double radius;
+        GLenum style;
+        bool quadBefore; // a corner quad first: the disk's vertices come later in the arrays
+        float shiftX;
+        int x, y;                // the pixel looked at
+        std::vector<int> colour; // expected there
+        std::vector<int> corner; // expected at (2, 2)
+    };
+    const std::vector<int> black = {0, 0, 0}, red = {255, 0, 0}, green = {0, 255, 0},
+                           white = {255, 255, 255};
+    const Frame frames[] = {
+        {"first", 1, 0, 0.5, GLU_FILL, false, 0, 16, 16, red, black},
+        {"nothing", 1, 0, 0.5, GLU_FILL, false, 0, 16, 16, red, black},
+        {"colour", 0, 1, 0.5, GLU_FILL, false, 0, 16, 16, green, black},
+        {"radius", 0, 1, 0.9, GLU_FILL, false, 0, 29, 16, green, black},
+        {"nothing after the radius", 0, 1, 0.9, GLU_FILL, false, 0, 29, 16, green, black},
+        {"vertices before", 0, 1, 0.9, GLU_FILL, true, 0, 29, 16, green, white},
+        {"nothing, vertices before", 0, 1, 0.9, GLU_FILL, true, 0, 29, 16, green, white},
+        {"vertices before no more", 0, 1, 0.9, GLU_FILL, false, 0, 29, 16, green, black},
+        {"matrix", 0, 1, 0.5, GLU_FILL, false, 1, 4, 16, black, black},
+        {"matrix, seen where it moved to", 0, 1, 0.5, GLU_FILL, false, 1, 28, 16, green, black},
+        {"filled between the spokes", 0, 1, 0.5, GLU_FILL, false, 0, 17, 20, green, black},
+        {"style", 0, 1, 0.5, GLU_LINE, false, 0, 17, 20, black, black},
+    };
+    GLUquadric* quadric = gluNewQuadric();
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.change);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (f.quadBefore) {
+            glColor3f(1, 1, 1);
+            glBegin(GL_QUADS);
+            glVertex3f(-1, -1, 0);
+            glVertex3f(-0.75f, -1, 0);
+            glVertex3f(-0.75f, -0.75f, 0);
+            glVertex3f(-1, -0.75f, 0);
+            glEnd();
+        }
+        glColor3f(f.red, f.green, 0);
+        gluQuadricDrawStyle(quadric, f.style);
+        glPushMatrix();
+        glTranslatef(f.shiftX, 0, 0);
+        gluDisk(quadric, 0.0, f.radius, 8, 1); // spokes 45 degrees apart
+        glPopMatrix();
+        EXPECT_EQ(Pixel(f.x, f.y), f.colour);
+        EXPECT_EQ(Pixel(2, 2), f.corner);
+    }
+    gluDeleteQuadric(quadric);
+}
+
+// A prepared frame writes the renderer's arrays without sending them: the
+// next frame that writes the same bytes there must still send them.
+TEST_F(RendererState, VerticesAPreparedFrameWroteAreSentWithTheNextFrame) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1, 0, 0);
+    FullQuad();
+    EXPECT_EQ(Pixel(16, 16), (std::vector<int>{255, 0, 0}));
+    glColor3f(0, 1, 0);
+    FullQuad();
+    PreparedFrame* prepared = RendererPrepareFrame();
+    ASSERT_NE(prepared, nullptr);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    FullQuad(); // green again, the bytes the prepared frame left
+    EXPECT_EQ(Pixel(16, 16), (std::vector<int>{0, 255, 0}));
+    RendererReleasePrepared(prepared);
 }
 
 } // namespace
