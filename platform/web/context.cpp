@@ -230,6 +230,9 @@ HGLRC wglCreateContext(HDC device) {
         port.context = 0;
         return nullptr;
     }
+    // The loop's first pass draws without handing the page a turn first:
+    // the page has had its turns while the program loaded.
+    port.yieldedSinceLastPeek = true;
     return reinterpret_cast<HGLRC>(port.context);
 }
 
