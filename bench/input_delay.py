@@ -27,20 +27,10 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "lib"))
+from wayland_session import wait_for  # noqa: E402
 from xsession import Run, XConnection, XServer  # noqa: E402
 
 FIGURE = re.compile(r"^\d+\.\d$")
-
-
-def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            sys.exit(what)
-        time.sleep(0.02)
 
 
 def held(args):
@@ -127,4 +117,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except AssertionError as failure:  # a wait that gave up: its reason, and exit 1
+        sys.exit(str(failure))
