@@ -8,7 +8,7 @@
 // frame), the page's title its title, a hidden page a minimised window and a
 // page without the keyboard focus an inactive one; the page's events run
 // while the program hands the page its turn (the buffer swap, or a peek on a
-// pass that drew nothing); keys come by the page's key names; a message box
+// pass that drew nothing, but the first); keys come by the page's key names; a message box
 // is a dialog in the page. WM_SIZE is sent from CreateWindowExA, before the
 // first ShowWindow, where Windows sends it from that ShowWindow. Not
 // modelled: more than one class or window, window position, showing and
