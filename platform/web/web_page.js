@@ -4,15 +4,19 @@
 // (the page around the canvas is web_view.js's). The
 // program's start and its end are web_start.js's.
 
+// What the page's head has already asked for (index.html): the code,
+// compiled as it arrived, and the images' fetches; a page without it has
+// them fetched here.
+var veltmoorAsked = window.veltmoorEarly || {code: null, images: {}};
+
 // The images, from the site folder beside the page into the working
 // folder. One that cannot be had is left out: the program then names it in
 // the console, as on the desktop, and draws without that texture; the
-// page's line says what the site answered. The fetches start with this
-// script, while the code is fetched and compiled; the files are written
-// once the file system is there.
+// page's line says what the site answered. The files are written once the
+// file system is there.
 var veltmoorFetchFailures = {};
 var veltmoorImages = ['rocket.bmp', 'fire.bmp', 'stars.bmp'].map(function (name) {
-    return fetch(name).then(function (response) {
+    return (veltmoorAsked.images[name] || fetch(name)).then(function (response) {
         if (!response.ok) {
             throw new Error(response.status + ' ' + response.statusText);
         }
@@ -24,6 +28,42 @@ var veltmoorImages = ['rocket.bmp', 'fire.bmp', 'stars.bmp'].map(function (name)
         return null;
     });
 });
+// The code compiled by the page's head, made an instance with the
+// program's imports. Where it could not be compiled there (a server that
+// does not call it application/wasm, say), its bytes are fetched and
+// compiled here; where that fails too, the page says why and the program
+// does not start.
+if (veltmoorAsked.code) {
+    Module['instantiateWasm'] = function (imports, receive) {
+        veltmoorAsked.code
+            .then(function (code) {
+                return WebAssembly.instantiate(code, imports);
+            }, function () {
+                return fetch('veltmoor.wasm').then(function (response) {
+                    if (!response.ok) {
+                        throw new Error('the site answered ' + response.status + ' ' +
+                                        response.statusText);
+                    }
+                    return response.arrayBuffer();
+                }).then(function (bytes) {
+                    return WebAssembly.instantiate(bytes, imports);
+                }).then(function (made) {
+                    return made.instance;
+                });
+            })
+            .then(function (instance) {
+                receive(instance);
+            }, function (reason) {
+                // The program never starts: the loading line gives way to why.
+                var text = 'veltmoor.wasm could not be loaded: ' + (reason && reason.message || reason);
+                console.error(text);
+                veltmoorNote(text, 'error');
+                veltmoorFirstFrame();
+            });
+        return {}; // the exports come through receive
+    };
+}
+
 Module['preRun'] = (Module['preRun'] || []).concat(function () {
     addRunDependency('veltmoor-images');
     Promise.all(veltmoorImages).then(function (images) {

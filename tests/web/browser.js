@@ -19,9 +19,10 @@ const kTypes = {
     '.bmp': 'image/bmp',
 };
 
-// Serves the files of folder; names in missing answer 404. Resolves to
-// {url, close()}.
-function serve(folder, missing = []) {
+// Serves the files of folder; names in missing answer 404, and types
+// (extension: content type) overrides the type a file is served with.
+// Resolves to {url, close()}.
+function serve(folder, missing = [], types = {}) {
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).slice(1) ||
                      'index.html';
@@ -31,7 +32,8 @@ function serve(folder, missing = []) {
             response.end('not found');
             return;
         }
-        response.writeHead(200, {'Content-Type': kTypes[path.extname(name)] || 'text/plain'});
+        const type = types[path.extname(name)] || kTypes[path.extname(name)] || 'text/plain';
+        response.writeHead(200, {'Content-Type': type});
         fs.createReadStream(file).pipe(response);
     });
     return new Promise((resolve) => {

@@ -452,6 +452,28 @@ const cases = {
         assert.match(notes[0], /the site answered 404/);
     },
 
+    // The code where the page's head could not compile it as it arrived: a
+    // server that does not say application/wasm still gets the program
+    // started; a site without the code gets the page's line saying so.
+    async code_not_streamed(browser, url) {
+        const page = await open(browser, url);
+        await framesShown(page, 3);
+        assert.deepStrictEqual(page.lines.filter((line) => /error|fail/i.test(line)), []);
+        await page.close();
+        const bare = await serve(path.join(build, 'test-site'), ['veltmoor.wasm']);
+        try {
+            const missing = await open(browser, bare.url);
+            await missing.waitForFunction(() => document.querySelector('#notes li'),
+                                          {timeout: 30000, polling: 20});
+            const notes = await missing.$$eval('#notes li', (lines) => lines.map((l) => l.textContent));
+            assert.deepStrictEqual(notes, ['veltmoor.wasm could not be loaded: the site answered 404 Not Found']);
+            assert.ok(await missing.$eval('#loading', (line) => line.hidden), 'still "Loading"');
+            assert.strictEqual(await missing.evaluate(() => window.veltmoorGate), undefined);
+        } finally {
+            await bare.close();
+        }
+    },
+
     // No OpenGL error, from the renderer or from WebGL, after any of 120
     // frames with the keys held in turn.
     async no_gl_errors(browser, url) {
@@ -725,6 +747,7 @@ const cases = {
 // Which site each case serves and how its browser starts.
 const setups = {
     missing_image: {missing: ['fire.bmp']},
+    code_not_streamed: {types: {'.wasm': 'application/octet-stream'}},
     message_box: {flags: ['--disable-webgl', '--disable-3d-apis'], headed: true,
                   prefs: {'webgl.disabled': true}},
     conformance: {site: 'conformance-site'},
@@ -737,7 +760,7 @@ const setups = {
 // its conformance run skips the other keyboard layouts, whose keys only
 // chromium's protocol can type.
 const kFirefoxCases = ['opens_canvas', 'title_rate', 'escape_ends', 'keys_stay_in_page',
-                       'missing_image', 'no_gl_errors', 'message_box', 'hidden_page',
+                       'missing_image', 'code_not_streamed', 'no_gl_errors', 'message_box', 'hidden_page',
                        'keys_move_view',
                        'blur_releases_keys', 'f11_covers_view', 'fullscreen_real_keys',
                        'narrow_view', 'conformance'];
@@ -753,7 +776,8 @@ async function main() {
         process.exit(2);
     }
     const setup = setups[name] || {};
-    const server = await serve(path.join(build, setup.site || 'test-site'), setup.missing || []);
+    const server = await serve(path.join(build, setup.site || 'test-site'), setup.missing || [],
+                               setup.types);
     const browser = await launchBrowser({engine, headed: setup.headed, flags: setup.flags || [],
                                          prefs: setup.prefs});
     try {
