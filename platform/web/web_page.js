@@ -55,7 +55,8 @@ if (veltmoorAsked.code) {
                 receive(instance);
             }, function (reason) {
                 // The program never starts: the loading line gives way to why.
-                var text = 'veltmoor.wasm could not be loaded: ' + (reason && reason.message || reason);
+                var text = 'veltmoor.wasm could not be loaded: ' +
+                           ((reason && reason.message) || reason);
                 console.error(text);
                 veltmoorNote(text, 'error');
                 veltmoorFirstFrame();

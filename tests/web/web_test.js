@@ -465,8 +465,10 @@ const cases = {
             const missing = await open(browser, bare.url);
             await missing.waitForFunction(() => document.querySelector('#notes li'),
                                           {timeout: 30000, polling: 20});
-            const notes = await missing.$$eval('#notes li', (lines) => lines.map((l) => l.textContent));
-            assert.deepStrictEqual(notes, ['veltmoor.wasm could not be loaded: the site answered 404 Not Found']);
+            const notes = await missing.$$eval('#notes li',
+                                               (lines) => lines.map((l) => l.textContent));
+            assert.deepStrictEqual(
+                notes, ['veltmoor.wasm could not be loaded: the site answered 404 Not Found']);
             assert.ok(await missing.$eval('#loading', (line) => line.hidden), 'still "Loading"');
             assert.strictEqual(await missing.evaluate(() => window.veltmoorGate), undefined);
         } finally {
@@ -760,10 +762,9 @@ const setups = {
 // its conformance run skips the other keyboard layouts, whose keys only
 // chromium's protocol can type.
 const kFirefoxCases = ['opens_canvas', 'title_rate', 'escape_ends', 'keys_stay_in_page',
-                       'missing_image', 'code_not_streamed', 'no_gl_errors', 'message_box', 'hidden_page',
-                       'keys_move_view',
-                       'blur_releases_keys', 'f11_covers_view', 'fullscreen_real_keys',
-                       'narrow_view', 'conformance'];
+                       'missing_image', 'code_not_streamed', 'no_gl_errors', 'message_box',
+                       'hidden_page', 'keys_move_view', 'blur_releases_keys', 'f11_covers_view',
+                       'fullscreen_real_keys', 'narrow_view', 'conformance'];
 
 async function main() {
     const name = process.argv[2];
