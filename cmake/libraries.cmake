@@ -8,7 +8,8 @@
 #                              host_folders.cpp and host_process.cpp, or those
 #                              in platform/windows/ or platform/web/)
 #   VELTMOOR_FILES_SOURCE      the file that opens input files on this system
-#                              (platform/windows/host_files.cpp; by default
+#                              (platform/windows/host_files.cpp or
+#                              platform/web/host_files.cpp; by default
 #                              platform/host_files.cpp, for POSIX systems)
 # A program links shell, scene and entry, plus its port: the SDL port, the
 # null port, the web port, or on Windows the system itself.

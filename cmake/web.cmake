@@ -24,6 +24,9 @@ set(web_options
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web
   # No extension is asked for at the context's creation (web_context.cpp).
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  # No file system in the page: the program's input files are the page's
+  # (platform/web/host_files.cpp), its output goes to the console.
+  -sFILESYSTEM=0
   # WinMain keeps its loop: the port hands the page its turns from inside it.
   -sASYNCIFY
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME=0
@@ -41,6 +44,7 @@ set(VELTMOOR_GL web_gl)
 set(VELTMOOR_GLU web_gl)
 set(VELTMOOR_ANSWER_SOURCE platform/host_answer.cpp platform/web/host_folders.cpp
                            platform/web/host_process.cpp)
+set(VELTMOOR_FILES_SOURCE platform/web/host_files.cpp)
 include(cmake/libraries.cmake)
 
 # The port (platform_web, in its own folder) on the shared queue and window record.

@@ -1,8 +1,7 @@
-// host_files.cpp -- OpenInputFile on POSIX systems (Linux, and the browser's
-// file system under emscripten): stat() follows links and says what the
-// name holds before anything is opened, so a device or a FIFO is never
-// opened; the descriptor then opened is looked at again, since the name may
-// have changed in between, and only that look decides.
+// host_files.cpp -- OpenInputFile on POSIX systems: stat() follows links
+// and says what the name holds before anything is opened, so a device or a
+// FIFO is never opened; the descriptor then opened is looked at again, since
+// the name may have changed in between, and only that look decides.
 
 #define _FILE_OFFSET_BITS 64
 

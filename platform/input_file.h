@@ -1,9 +1,10 @@
 // input_file.h -- what each system supplies for opening one of the
 // program's input files by name: what lies under the name is looked at
 // before anything is opened, and only a regular file that can be read is
-// opened, without ever waiting on it. POSIX systems (Linux, the browser's
-// file system) supply it in platform/host_files.cpp, Windows in
-// platform/windows/host_files.cpp, chosen at link time like the port.
+// opened, without ever waiting on it. POSIX systems supply it in
+// platform/host_files.cpp, Windows in platform/windows/host_files.cpp, the
+// browser (the page's files) in platform/web/host_files.cpp, chosen at link
+// time like the port.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // web/host_folders.cpp -- the program's folders in the browser: none beyond
-// the working folder, where the page puts the three images it fetched from
-// the site before the program starts (web_page.js).
+// the working folder, which holds the three images the page fetched from
+// the site before the program started (web_page.js, host_files.cpp).
 
 #include "platform/host.h"
 

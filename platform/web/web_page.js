@@ -10,10 +10,12 @@
 var veltmoorAsked = window.veltmoorEarly || {code: null, images: {}};
 
 // The images, from the site folder beside the page into the working
-// folder. One that cannot be had is left out: the program then names it in
-// the console, as on the desktop, and draws without that texture; the
-// page's line says what the site answered. The files are written once the
-// file system is there.
+// folder, which holds only them: the program reads them from here
+// (platform/web/host_files.cpp) and main() starts once they are in. One that
+// cannot be had is left out: the program then names it in the console, as
+// on the desktop, and draws without that texture; the page's line says what
+// the site answered.
+Module['veltmoorFiles'] = new Map();
 var veltmoorFetchFailures = {};
 var veltmoorImages = ['rocket.bmp', 'fire.bmp', 'stars.bmp'].map(function (name) {
     return (veltmoorAsked.images[name] || fetch(name)).then(function (response) {
@@ -70,7 +72,7 @@ Module['preRun'] = (Module['preRun'] || []).concat(function () {
     Promise.all(veltmoorImages).then(function (images) {
         images.forEach(function (image) {
             if (image) {
-                FS.writeFile(image.name, image.bytes);
+                Module['veltmoorFiles'].set(image.name, image.bytes);
             }
         });
         removeRunDependency('veltmoor-images');

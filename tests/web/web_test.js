@@ -7,6 +7,8 @@
 
 const assert = require('assert');
 const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const {serve, launchBrowser, open, heldAt, canvasShot} = require('./browser.js');
 
@@ -473,6 +475,54 @@ const cases = {
             assert.strictEqual(await missing.evaluate(() => window.veltmoorGate), undefined);
         } finally {
             await bare.close();
+        }
+    },
+
+    // The images as the program reads them from the page: pixels behind a
+    // longer header (read after a seek) give the same first frame; an image
+    // cut short and one shorter than its headers are each named once as
+    // unusable, and the program draws on.
+    async page_files(browser, url) {
+        const firstFrame = async (at) => {
+            const page = await open(browser, `${at}?frame=1`);
+            await heldAt(page, 1);
+            const shot = await canvasShot(page);
+            await page.close();
+            return {shot, lines: page.lines};
+        };
+        const site = fs.mkdtempSync(path.join(os.tmpdir(), 'veltmoor-page-files-'));
+        const image = (name) => fs.readFileSync(path.join(build, 'test-site', name));
+        let server = null;
+        try {
+            for (const name of fs.readdirSync(path.join(build, 'test-site'))) {
+                fs.copyFileSync(path.join(build, 'test-site', name), path.join(site, name));
+            }
+            const rocket = image('rocket.bmp');
+            const gap = 10;
+            const moved = Buffer.concat([rocket.subarray(0, 54), Buffer.alloc(gap),
+                                         rocket.subarray(54)]);
+            moved.writeUInt32LE(moved.length, 2); // bfSize
+            moved.writeUInt32LE(54 + gap, 10);    // bfOffBits
+            fs.writeFileSync(path.join(site, 'rocket.bmp'), moved);
+            server = await serve(site);
+            const plain = await firstFrame(url);
+            const shifted = await firstFrame(server.url);
+            assert.deepStrictEqual(shifted.lines.filter((line) => /usable/.test(line)), []);
+            assert.ok(Buffer.compare(plain.shot, shifted.shot) === 0,
+                      'pixels behind a longer header gave another first frame');
+
+            fs.writeFileSync(path.join(site, 'rocket.bmp'), rocket.subarray(0, 60));
+            fs.writeFileSync(path.join(site, 'stars.bmp'), image('stars.bmp').subarray(0, 20));
+            const cut = await firstFrame(server.url);
+            const unusable = cut.lines.filter((line) => /usable/.test(line)).sort();
+            assert.deepStrictEqual(unusable, ['rocket.bmp', 'stars.bmp'].map(
+                (name) => `veltmoor: no usable ${name} (working folder: not an uncompressed ` +
+                          '24-bit BMP); drawn without it'));
+        } finally {
+            if (server) {
+                await server.close();
+            }
+            fs.rmSync(site, {recursive: true, force: true});
         }
     },
 
