@@ -29,10 +29,11 @@ const median = (values) => {
 // (stream.json, stream.bin beside replay.html); resolves to the frame's shot
 // and the number of calls.
 async function recordFirstFrame(browser, siteUrl, folder) {
-    const page = await browser.newPage();
-    await page.evaluateOnNewDocument(fs.readFileSync(path.join(__dirname, 'replay/record.js'),
-                                                     'utf8'));
-    await page.goto(`${siteUrl}?frame=1`, {waitUntil: 'load'});
+    // The page of the size the timed loads have, so that the stream draws
+    // the same canvas.
+    const record = fs.readFileSync(path.join(__dirname, 'replay/record.js'), 'utf8');
+    const page = await open(browser, `${siteUrl}?frame=1`,
+                            {before: (fresh) => fresh.evaluateOnNewDocument(record)});
     await heldAt(page, 1);
     const stream = await page.evaluate(() => {
         const record = window.veltmoorRecord;

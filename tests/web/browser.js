@@ -189,14 +189,18 @@ function launch(extra = []) {
     return launchBrowser({engine: 'chromium', flags: extra});
 }
 
-// Opens url in a new page of the given size and device scale; the page's
+// Opens url in a new page of the given size and device scale, after
+// before(page) where given (a script for the new document, say); the page's
 // console lines are kept in page.lines.
-async function open(browser, url, {scale = 1, width = 1100, height = 560} = {}) {
+async function open(browser, url, {scale = 1, width = 1100, height = 560, before = null} = {}) {
     const page = await browser.newPage();
     page.lines = [];
     page.on('console', (message) => page.lines.push(message.text()));
     page.on('pageerror', (error) => page.lines.push('page error: ' + error.message));
     await page.setViewport({width, height, deviceScaleFactor: scale});
+    if (before) {
+        await before(page);
+    }
     await page.goto(url, {waitUntil: 'load'});
     return page;
 }
