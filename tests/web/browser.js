@@ -221,6 +221,12 @@ async function canvasShot(page) {
         }
     }, hidden);
     await hide(true);
+    // The frame the program has handed over reaches the compositor in its
+    // own time: under load a shot taken at once showed the bare black canvas
+    // (8 of 210 held frames, ten tests at a time; none after two display
+    // frames). The held program draws nothing new meanwhile.
+    await page.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(resolve))));
     try {
         const canvas = await page.$('#canvas');
         return await canvas.screenshot({type: 'png'});
