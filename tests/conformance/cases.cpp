@@ -188,10 +188,32 @@ void Handle(const MSG& message) {
     --dispatching;
 }
 
+// The performance counter's reading now.
+LARGE_INTEGER CounterNow() {
+    LARGE_INTEGER now = {};
+    QueryPerformanceCounter(&now);
+    return now;
+}
+
+// Whether less than the given time has passed since start by the counter.
+// The waits below count their steps as well: a step takes much longer than
+// its 20 ms in a hidden page, which the browser gives a turn about once a
+// second, and a counter may stand still (the fake's).
+bool Within(const LARGE_INTEGER& start, int milliseconds) {
+    LARGE_INTEGER frequency = {};
+    if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0) {
+        return true;
+    }
+    const double passed =
+        double(CounterNow().QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
+    return passed <= milliseconds;
+}
+
 // Takes and handles every message for about the given time; returns them.
 std::vector<MSG> Drain(int milliseconds = 100) {
     std::vector<MSG> taken;
-    for (int waited = 0; waited <= milliseconds; waited += 20) {
+    const LARGE_INTEGER start = CounterNow();
+    for (int waited = 0; waited <= milliseconds && Within(start, milliseconds); waited += 20) {
         MSG message;
         while (Take(&message)) {
             taken.push_back(message);
@@ -208,7 +230,8 @@ std::vector<MSG> Drain(int milliseconds = 100) {
 // returned in *found) or about the given time has passed without one.
 template <typename Test>
 bool TakeUntil(Test test, MSG* found, std::vector<MSG>* before = nullptr, int milliseconds = 3000) {
-    for (int waited = 0; waited <= milliseconds; waited += 20) {
+    const LARGE_INTEGER start = CounterNow();
+    for (int waited = 0; waited <= milliseconds && Within(start, milliseconds); waited += 20) {
         MSG message;
         while (Take(&message)) {
             if (test(message)) {
@@ -626,7 +649,8 @@ void AsyncKeyStateNonLatinLayout() {
 // Reads the queue until GetFocus answers the window (or null), for at most
 // about the given time: the window system tells of the move a little later.
 bool FocusBecomes(HWND window, int milliseconds = 3000) {
-    for (int waited = 0; waited <= milliseconds; waited += 100) {
+    const LARGE_INTEGER start = CounterNow();
+    for (int waited = 0; waited <= milliseconds && Within(start, milliseconds); waited += 100) {
         Drain(80);
         if (GetFocus() == window) {
             return true;
@@ -793,14 +817,18 @@ void KeysHeldAcrossFocus() {
             taken.push_back(t);
         }
     };
-    for (int waited = 0; waited < 3000 && GetFocus() != nullptr; waited += 100) {
+    LARGE_INTEGER start = CounterNow();
+    for (int waited = 0; waited < 3000 && Within(start, 3000) && GetFocus() != nullptr;
+         waited += 100) {
         collect(80);
     }
     collect(200);
     Ask("release Right");
     collect(300);
     Ask("focus back");
-    for (int waited = 0; waited < 3000 && GetFocus() != window; waited += 100) {
+    start = CounterNow();
+    for (int waited = 0; waited < 3000 && Within(start, 3000) && GetFocus() != window;
+         waited += 100) {
         collect(80);
     }
     collect(300);
